@@ -1,0 +1,83 @@
+// The start-up, the main menu and askChoice: the spine every screen returns to.
+#include <cmath>
+
+#include "console/prompts.h"
+#include "game/actions.h"
+#include "game/game.h"
+
+namespace game {
+
+using console::kBlue;
+using console::kBrightWhite;
+using console::kLightMagenta;
+
+namespace {
+
+void runEntry([[maybe_unused]] Game& game, int entry) {
+    switch (entry) {
+        case 10:
+            throw console::EndOfProgram{};
+        default:
+            // Entries whose screens are not built yet come straight back.
+            break;
+    }
+}
+
+}  // namespace
+
+void askChoice(Game& game, int highest, std::string_view prompt, const FixedPosition* position) {
+    for (;;) {
+        if (position) game.console.moveCursor(position->row, position->column);
+        game.state.menuChoice = console::promptNumber(game.console, prompt);
+        game.state.menuChoice = std::floor(game.state.menuChoice);
+        if (game.state.menuChoice >= 1 && game.state.menuChoice <= static_cast<float>(highest)) return;
+    }
+}
+
+void mainMenu(Game& game) {
+    console::Console& c = game.console;
+    c.clearScreen();
+    c.setColors(kBrightWhite, kBlue);
+    c.showScreenTitle(" RIDIZA ESTRANZO SIMULÁTOR - hlavní menu"_cp, {" Základní volby:"_cp});
+    c.writeLine(" 1. Koupit"_cp);
+    c.writeLine(" 2. Prodat"_cp);
+    c.writeLine(" 3. Zaměstnat"_cp);
+    c.writeLine(" 4. Dát výpověď"_cp);
+    c.writeLine(" 5. Stav"_cp);
+    c.writeLine({});
+    c.setColors(kBrightWhite, kBlue);
+    c.writeLine(" Následujícími volbami vstoupíte do dalšího kola:"_cp);
+    c.setColors(kLightMagenta, kBlue);
+    c.writeLine(" 6. Představení"_cp);
+    c.writeLine(" 7. Jet jinam"_cp);
+    c.writeLine({});
+    c.setColors(kBrightWhite, kBlue);
+    c.writeLine(" Systémové funkce:"_cp);
+    c.setColors(kLightMagenta, kBlue);
+    c.writeLine(" 8. Uložit hru"_cp);
+    c.writeLine(" 9. Otevřít hru"_cp);
+    c.writeLine(" 10. Ukončení simulátoru"_cp);
+    const FixedPosition row20{20, 1};
+    askChoice(game, 10, " Zadejte vaši volbu číslem (1-10): "_cp, &row20);
+    runEntry(game, static_cast<int>(game.state.menuChoice));
+}
+
+int runGame(console::Terminal& terminal) {
+    console::Console c(terminal);
+    Game game(c);
+    setStartValues(game.state);
+    try {
+        c.openConsole();
+        c.setColors(kBrightWhite, kBlue);
+        for (;;) mainMenu(game);
+    } catch (const console::EndOfProgram&) {
+    } catch (const console::InputEnded&) {
+    } catch (...) {
+        c.closeConsole();
+        throw;
+    }
+    c.closeConsole();
+    return 0;
+}
+
+}  // namespace game

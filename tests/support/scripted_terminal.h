@@ -1,0 +1,53 @@
+// A terminal for tests: a script of keys in, the screen at every wait out.
+// Keys marked as typed ahead are already waiting when the next wait begins.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "console/terminal.h"
+
+namespace testing_support {
+
+struct ScriptedKey {
+    console::Key key;
+    bool typedAhead = false;
+};
+
+using Script = std::vector<ScriptedKey>;
+
+// The keys of a UTF-8 text: '\r' is Enter, '\t' Tab, '\b' Backspace, 0x1B Esc,
+// 0x03 Ctrl+C; other characters in code page 852.
+Script keys(std::string_view utf8, bool typedAhead = false);
+// The same keys, already waiting when the next wait begins.
+inline Script ahead(std::string_view utf8) { return keys(utf8, true); }
+Script key(console::KeyCode code, bool typedAhead = false);
+
+Script operator+(Script a, const Script& b);
+
+class ScriptedTerminal : public console::Terminal {
+public:
+    explicit ScriptedTerminal(Script script) : script_(std::move(script)) {}
+
+    void open() override { ++opens; }
+    void close() override { ++closes; }
+    void takeWaitingKeys(std::deque<console::Key>& keys) override;
+    console::Key waitForKeyPress(const console::TextScreen& screen) override;
+    void beep() override { ++beeps; }
+
+    bool scriptDone() const { return next_ == script_.size(); }
+    // The screen at the last wait (or the last frame recorded).
+    const console::TextScreen& lastFrame() const { return frames.back(); }
+
+    std::vector<console::TextScreen> frames;  // one per wait, in order
+    int beeps = 0;
+    int opens = 0;
+    int closes = 0;
+
+private:
+    Script script_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace testing_support
