@@ -13,7 +13,7 @@ void Console::openConsole() {
 void Console::closeConsole() {
     if (!open_) return;
     open_ = false;
-    terminal_.close();
+    terminal_.close(screen_);
 }
 
 void Console::waitForKey() {

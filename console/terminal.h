@@ -28,8 +28,9 @@ public:
 
     // Puts the terminal into the game's mode; the screen is shown from then on.
     virtual void open() = 0;
-    // Leaves the last frame on view and gives the terminal back as it was.
-    virtual void close() = 0;
+    // Shows the final screen (what was drawn since the last wait, e.g. the typed
+    // "10" or "*Break*"), leaves it on view and gives the terminal back as it was.
+    virtual void close(const TextScreen& finalScreen) = 0;
 
     // Appends to `keys` every key that has already arrived, without waiting.
     virtual void takeWaitingKeys(std::deque<Key>& keys) = 0;

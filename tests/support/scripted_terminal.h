@@ -31,7 +31,10 @@ public:
     explicit ScriptedTerminal(Script script) : script_(std::move(script)) {}
 
     void open() override { ++opens; }
-    void close() override { ++closes; }
+    void close(const console::TextScreen& finalScreen) override {
+        ++closes;
+        frames.push_back(finalScreen);
+    }
     void takeWaitingKeys(std::deque<console::Key>& keys) override;
     console::Key waitForKeyPress(const console::TextScreen& screen) override;
     void beep() override { ++beeps; }
@@ -40,7 +43,7 @@ public:
     // The screen at the last wait (or the last frame recorded).
     const console::TextScreen& lastFrame() const { return frames.back(); }
 
-    std::vector<console::TextScreen> frames;  // one per wait, in order
+    std::vector<console::TextScreen> frames;  // one per wait, in order, and the final screen at close
     int beeps = 0;
     int opens = 0;
     int closes = 0;

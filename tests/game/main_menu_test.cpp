@@ -1,0 +1,168 @@
+// The whole program in-process over a scripted terminal: the start-up, the
+// main menu row by row, askChoice's flooring and range, and the way out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/cp852.h"
+#include "game/game.h"
+#include "support/scripted_terminal.h"
+
+using namespace testing_support;
+using console::KeyCode;
+
+namespace {
+
+constexpr int kWhite = 15;
+constexpr int kMagenta = 13;
+
+struct Run {
+    ScriptedTerminal terminal;
+    int status;
+
+    explicit Run(Script script) : terminal(std::move(script)), status(game::runGame(terminal)) {}
+    // The main menu as first shown, before anything is typed.
+    const console::TextScreen& firstMenu() const { return terminal.frames.front(); }
+    const console::TextScreen& last() const { return terminal.frames.back(); }
+};
+
+int menuPromptsShown(const ScriptedTerminal& terminal) {
+    // Each prompt starts with an empty answer; count the frames that show one.
+    int prompts = 0;
+    for (const auto& frame : terminal.frames)
+        if (frame.rowText(20) == " Zadejte vaši volbu číslem (1-10):" && frame.cursorColumn() == 37) ++prompts;
+    return prompts;
+}
+
+}  // namespace
+
+TEST(MainMenu, RowsAndColoursAsDrawn) {
+    Run run(keys("10\r"));
+    const auto& s = run.firstMenu();
+    const std::string rows[] = {
+        "",
+        " RIDIZA ESTRANZO SIMULÁTOR - hlavní menu",
+        "",
+        " Základní volby:",
+        " 1. Koupit",
+        " 2. Prodat",
+        " 3. Zaměstnat",
+        " 4. Dát výpověď",
+        " 5. Stav",
+        "",
+        " Následujícími volbami vstoupíte do dalšího kola:",
+        " 6. Představení",
+        " 7. Jet jinam",
+        "",
+        " Systémové funkce:",
+        " 8. Uložit hru",
+        " 9. Otevřít hru",
+        " 10. Ukončení simulátoru",
+        "",
+        " Zadejte vaši volbu číslem (1-10):",
+    };
+    for (int row = 1; row <= 20; ++row) EXPECT_EQ(s.rowText(row), rows[row - 1]) << "row " << row;
+    for (int row = 21; row <= 25; ++row) EXPECT_EQ(s.rowText(row), "") << "row " << row;
+
+    const int white[] = {2, 4, 11, 15};
+    for (int row : white) EXPECT_EQ(s.cell(row, 2).fg, kWhite) << "row " << row;
+    const int magenta[] = {5, 6, 7, 8, 9, 12, 13, 16, 17, 18, 20};
+    for (int row : magenta) EXPECT_EQ(s.cell(row, 2).fg, kMagenta) << "row " << row;
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column) ASSERT_EQ(s.cell(row, column).bg, 1) << row << "," << column;
+
+    // The prompt ends in a blank; the answer is typed behind it with the cursor shown.
+    EXPECT_EQ(s.cursorRow(), 20);
+    EXPECT_EQ(s.cursorColumn(), 37);
+    EXPECT_NE(s.textCursor(), console::TextCursor::Hidden);
+}
+
+TEST(MainMenu, EndEntryEndsAtOnceLeavingTheMenuAndAnswerOnView) {
+    Run run(keys("10\r"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.terminal.closes, 1);
+    EXPECT_TRUE(run.terminal.scriptDone());
+    EXPECT_EQ(run.last().rowText(20), " Zadejte vaši volbu číslem (1-10): 10");
+    EXPECT_EQ(run.last().rowText(2), " RIDIZA ESTRANZO SIMULÁTOR - hlavní menu");
+    EXPECT_EQ(run.last().textCursor(), console::TextCursor::Hidden);
+}
+
+struct ChoiceCase {
+    const char* typed;
+    bool ends;  // the answer floors to 10
+};
+
+class MainMenuChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(MainMenuChoice, FlooredAnswerOutsideOneToTenIsAskedAgainAtRow20) {
+    const ChoiceCase c = GetParam();
+    Run run(keys(std::string(c.typed) + "\r"));
+    EXPECT_EQ(run.status, 0);
+    if (c.ends) {
+        EXPECT_EQ(run.terminal.frames.size(), std::string(c.typed).size() + 2);
+        EXPECT_EQ(menuPromptsShown(run.terminal), 1);
+    } else {
+        // Asked again: the script runs out at the second prompt, which stands at row 20.
+        EXPECT_EQ(menuPromptsShown(run.terminal), 1);
+        EXPECT_EQ(run.last().cursorRow(), 20);
+        EXPECT_EQ(run.last().cursorColumn(), 37);
+        // Written over the old answer without clearing it.
+        EXPECT_EQ(run.last().rowText(20), std::string(" Zadejte vaši volbu číslem (1-10): ") + c.typed);
+        EXPECT_EQ(run.last().rowText(21), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MainMenuChoice,
+                         ::testing::Values(ChoiceCase{"10", true}, ChoiceCase{"10.9", true},
+                                           ChoiceCase{"0", false}, ChoiceCase{"11", false},
+                                           ChoiceCase{"0.99", false}, ChoiceCase{"-0.5", false},
+                                           ChoiceCase{"10.99999999", false}));
+
+TEST(MainMenu, EnterTypedAheadGivesAnEmptyAnswerAndTheMenuAsksAgain) {
+    // Enter already waiting reaches the first prompt: 0, asked again at row 20.
+    Run run(ahead("\r") + keys("10\r"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.firstMenu().rowText(20), " Zadejte vaši volbu číslem (1-10):");
+    EXPECT_EQ(run.last().rowText(20), " Zadejte vaši volbu číslem (1-10): 10");
+    EXPECT_EQ(run.last().rowText(21), "");
+}
+
+TEST(MainMenu, AnswerThatIsNoNumberIsRefusedBelowTheMenuPrompt) {
+    Run run(keys("abc\r10\r"));
+    const auto& s = run.last();
+    EXPECT_EQ(s.rowText(20), " Zadejte vaši volbu číslem (1-10): abc");
+    EXPECT_EQ(s.rowText(22), "Redo from start");
+    EXPECT_EQ(s.rowText(23), " Zadejte vaši volbu číslem (1-10): 10");
+}
+
+TEST(MainMenu, EndOfInputEndsTheGameCleanly) {
+    Run run(keys("1"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.terminal.closes, 1);
+}
+
+TEST(MainMenu, CtrlCAtThePromptBreaksAndEndsWithStatusZero) {
+    Run run(keys("12") + key(KeyCode::Left) + key(KeyCode::CtrlC));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.last().rowText(20), " Zadejte vaši volbu číslem (1-10): 12*Break*");
+    EXPECT_EQ(run.terminal.closes, 1);
+}
+
+TEST(GameState, StartValuesAndWages) {
+    game::GameState s;
+    game::setStartValues(s);
+    EXPECT_EQ(s.capital, 50000.0f);
+    EXPECT_EQ(s.municipality, "vesnice");
+    EXPECT_EQ(s.menuChoice, 0.0f);
+    EXPECT_EQ(s.staffCount, 0);
+    EXPECT_EQ(s.wagesPerTurn, 0.0);
+    EXPECT_EQ(s.artistWage, 100.0f);
+    EXPECT_EQ(s.trainerWage, 80.0f);
+    EXPECT_EQ(s.driverWage, 50);
+
+    s.artists = 2;
+    s.trainers = 1;
+    s.drivers = 3;
+    game::recomputeWages(s);
+    EXPECT_EQ(s.wagesPerTurn, 430.0);
+}
