@@ -16,11 +16,11 @@ namespace {
 constexpr int kWhite = 15;
 constexpr int kMagenta = 13;
 
-struct Run {
+struct GameRun {
     ScriptedTerminal terminal;
     int status;
 
-    explicit Run(Script script) : terminal(std::move(script)), status(game::runGame(terminal)) {}
+    explicit GameRun(Script script) : terminal(std::move(script)), status(game::runGame(terminal)) {}
     // The main menu as first shown, before anything is typed.
     const console::TextScreen& firstMenu() const { return terminal.frames.front(); }
     const console::TextScreen& last() const { return terminal.frames.back(); }
@@ -37,7 +37,7 @@ int menuPromptsShown(const ScriptedTerminal& terminal) {
 }  // namespace
 
 TEST(MainMenu, RowsAndColoursAsDrawn) {
-    Run run(keys("10\r"));
+    GameRun run(keys("10\r"));
     const auto& s = run.firstMenu();
     const std::string rows[] = {
         "",
@@ -78,7 +78,7 @@ TEST(MainMenu, RowsAndColoursAsDrawn) {
 }
 
 TEST(MainMenu, EndEntryEndsAtOnceLeavingTheMenuAndAnswerOnView) {
-    Run run(keys("10\r"));
+    GameRun run(keys("10\r"));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.terminal.closes, 1);
     EXPECT_TRUE(run.terminal.scriptDone());
@@ -96,7 +96,7 @@ class MainMenuChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(MainMenuChoice, FlooredAnswerOutsideOneToTenIsAskedAgainAtRow20) {
     const ChoiceCase c = GetParam();
-    Run run(keys(std::string(c.typed) + "\r"));
+    GameRun run(keys(std::string(c.typed) + "\r"));
     EXPECT_EQ(run.status, 0);
     if (c.ends) {
         EXPECT_EQ(run.terminal.frames.size(), std::string(c.typed).size() + 2);
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, MainMenuChoice,
 
 TEST(MainMenu, EnterTypedAheadGivesAnEmptyAnswerAndTheMenuAsksAgain) {
     // Enter already waiting reaches the first prompt: 0, asked again at row 20.
-    Run run(ahead("\r") + keys("10\r"));
+    GameRun run(ahead("\r") + keys("10\r"));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.firstMenu().rowText(20), " Zadejte vaši volbu číslem (1-10):");
     EXPECT_EQ(run.last().rowText(20), " Zadejte vaši volbu číslem (1-10): 10");
@@ -128,7 +128,7 @@ TEST(MainMenu, EnterTypedAheadGivesAnEmptyAnswerAndTheMenuAsksAgain) {
 }
 
 TEST(MainMenu, AnswerThatIsNoNumberIsRefusedBelowTheMenuPrompt) {
-    Run run(keys("abc\r10\r"));
+    GameRun run(keys("abc\r10\r"));
     const auto& s = run.last();
     EXPECT_EQ(s.rowText(20), " Zadejte vaši volbu číslem (1-10): abc");
     EXPECT_EQ(s.rowText(22), "Redo from start");
@@ -136,13 +136,13 @@ TEST(MainMenu, AnswerThatIsNoNumberIsRefusedBelowTheMenuPrompt) {
 }
 
 TEST(MainMenu, EndOfInputEndsTheGameCleanly) {
-    Run run(keys("1"));
+    GameRun run(keys("1"));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.terminal.closes, 1);
 }
 
 TEST(MainMenu, CtrlCAtThePromptBreaksAndEndsWithStatusZero) {
-    Run run(keys("12") + key(KeyCode::Left) + key(KeyCode::CtrlC));
+    GameRun run(keys("12") + key(KeyCode::Left) + key(KeyCode::CtrlC));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.last().rowText(20), " Zadejte vaši volbu číslem (1-10): 12*Break*");
     EXPECT_EQ(run.terminal.closes, 1);
