@@ -21,13 +21,22 @@ public:
     bool pending() const;
 
 private:
-    // Implementation state lives here (see key_decoder.cpp).
     enum class State : std::uint8_t { Ground, Escape, Csi, Ss3, Utf8 };
+
+    void feedGround(std::uint8_t byte, std::deque<Key>& keys);
+    void feedSequence(std::uint8_t byte, std::deque<Key>& keys);
+    void feedUtf8(std::uint8_t byte, std::deque<Key>& keys);
+    void finishSequence(std::uint8_t final, std::deque<Key>& keys);
+
     State state_ = State::Ground;
+    // Parameter and intermediate bytes of the sequence under way.
     std::uint8_t buffer_[32]{};
     std::uint8_t length_ = 0;
+    bool overflow_ = false;
     std::uint8_t utf8Needed_ = 0;
+    std::uint8_t utf8Length_ = 0;
     char32_t utf8Value_ = 0;
+    bool afterCr_ = false;
 };
 
 }  // namespace console
