@@ -1,0 +1,96 @@
+// Main-menu entry 6: a performance at a price the player names. Visitors come
+// by a random share of the performers' attraction, cut by high prices; the
+// takings go to the capital, one turn's wages leave it, and the bankruptcy
+// check runs before the result is shown.
+#include "game/performance.h"
+
+#include <cmath>
+
+#include "console/number_format.h"
+#include "console/prompts.h"
+#include "game/actions.h"
+#include "game/game.h"
+#include "game/stored_single.h"
+
+namespace game {
+
+namespace {
+
+constexpr PlaceRow kVillageRow{5, 10, 3, 50, 75, 100};
+constexpr PlaceRow kTownRow{10, 20, 6, 100, 125, 150};
+
+float floorStored(Extended value) { return storeSingle(std::floor(value)); }
+
+}  // namespace
+
+const PlaceRow* placeRow(std::string_view municipality) {
+    if (municipality == kVillage) return &kVillageRow;
+    if (municipality == kTown) return &kTownRow;
+    return nullptr;
+}
+
+float countVisitors(const GameState& state, const PlaceRow& row, float ticketPrice, float r) {
+    const float attraction = storeSingle(Extended(state.trainedHorses) * row.horseWeight +
+                                         Extended(state.artists) * row.artistWeight +
+                                         Extended(state.trainers) * row.trainerWeight);
+    float visitors = floorStored(Extended(r) * attraction);
+    // Separate tests: a price past the quartering threshold has halved first.
+    if (ticketPrice >= row.halveAt) visitors = floorStored(Extended(visitors) / 2);
+    if (ticketPrice >= row.quarterAt) visitors = floorStored(Extended(visitors) / 4);
+    if (ticketPrice >= row.noVisitorsAt) visitors = 0;
+    if (state.trainedHorses == 0 || state.artists == 0 || state.trainers == 0) visitors = 0;
+    return visitors;
+}
+
+PerformanceResult settlePerformance(GameState& state, float ticketPrice, float visitors) {
+    PerformanceResult result;
+    result.visitors = visitors;
+    result.takings = storeSingle(Extended(visitors) * ticketPrice);
+    state.capital = storeSingle(Extended(state.capital) + result.takings);
+    state.capital = storeSingle(Extended(state.capital) - state.wagesPerTurn);
+    result.total = static_cast<double>(Extended(result.takings) - state.wagesPerTurn);
+    return result;
+}
+
+void stagePerformance(Game& game) {
+    console::Console& c = game.console;
+    GameState& state = game.state;
+    c.showScreenTitle(" RIDIZA ESTRANZO SIMULÁTOR - uspořádání představení"_cp);
+    if (state.rings == 0) {
+        c.writeLine(" Pro představení ve vesnici musíte mít alespoň manéž!"_cp);
+        c.finishScreen();
+        return;
+    }
+    const float ticketPrice =
+        console::promptNumber(c, " Zadejte cenu 1 vstupenky (v Kč): "_cp, console::PromptForm::Question);
+
+    // Only a known place draws from the random sequence, and then exactly once.
+    float visitors = 0;
+    if (const PlaceRow* row = placeRow(state.municipality))
+        visitors = countVisitors(state, *row, ticketPrice, game.random.nextRandom());
+    const PerformanceResult result = settlePerformance(state, ticketPrice, visitors);
+    checkBankruptcy(game);
+
+    c.setColors(console::kBrightWhite, console::kBlue);
+    c.writeLine({});
+    c.writeLine(" Výsledek představení:"_cp);
+    c.writeLine(" ---------------------"_cp);
+    c.writeLine({});
+    c.setColors(console::kLightMagenta, console::kBlue);
+    c.writeText(" Na představení přišlo"_cp);
+    console::writeNumber(c, result.visitors);
+    c.writeLine("návštěvníků."_cp);
+    c.writeText(" Zaplatili"_cp);
+    console::writeNumber(c, result.takings);
+    c.writeLine("Kč."_cp);
+    c.writeText(" Vaše náklady byly"_cp);
+    console::writeNumber(c, state.wagesPerTurn);
+    c.writeLine("Kč."_cp);
+    c.writeLine(" ---------------------------------------"_cp);
+    c.writeText(" Celkem:"_cp);
+    console::writeNumber(c, result.total);
+    c.writeLine("Kč"_cp);
+    c.finishScreen();
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+// Main-menu entry 7: moving the circus to a village or a town. A move is a
+// turn: it costs the destination's fixed cost plus one turn's wages, and needs
+// the money, two draft horses and a driver per caravan, and for the town a tent.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/number_format.h"
+#include "game/actions.h"
+#include "game/game.h"
+#include "game/stored_single.h"
+
+namespace game {
+
+namespace {
+
+struct Destination {
+    std::string_view line;  // the fixed cost is part of the text
+    double fixedCost;
+    std::string_view municipality;
+    bool needsTent;
+    std::string_view confirmation;
+};
+
+constexpr Destination kDestinations[] = {
+    {" 1. Vesnice       400 Kč    "_cp, 400, kVillage, false, " Právě jste se přesunul do vesnice."_cp},
+    {" 2. Města         800 Kč    "_cp, 800, kTown, true, " Právě jste se přesunul do města."_cp},
+};
+
+Extended chargeFor(const GameState& state, const Destination& to) {
+    return Extended(to.fixedCost) + state.wagesPerTurn;
+}
+
+// The line of the first check that fails, in the order the player meets them.
+std::optional<std::string_view> refusalOf(const GameState& state, const Destination& to) {
+    // Compared unrounded: a fraction of a crown short is short.
+    if (Extended(state.capital) < chargeFor(state, to)) return " Nemáte dost peněz na přesun!"_cp;
+    // Fractional caravans from a loaded game count as they come; an odd horse is half a pair.
+    const Extended caravans = Extended(state.caravanPlaces) / 4;
+    if (caravans > Extended(state.draftHorses) / 2) return " Potřebujete více tažných koní! (1 maringotka = 2 koně)"_cp;
+    if (caravans > Extended(state.drivers)) return " Potřebujete více vozků! (1 maringotka = 1 vozka)"_cp;
+    if (to.needsTent && state.tents == 0) return " Nemůžete jet do města bez stanu!"_cp;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void moveCircus(Game& game) {
+    console::Console& c = game.console;
+    GameState& state = game.state;
+    c.showScreenTitle(" RIDIZA ESTRANZO SIMULÁTOR - menu jet jinam"_cp,
+                      {"    Jet do        Náklady + Mzdy zaměstnanců"_cp,
+                       "    ----------------------------------------"_cp});
+    for (const Destination& to : kDestinations) {
+        c.writeText(to.line);
+        console::writeNumber(c, state.wagesPerTurn);
+        c.writeLine("Kč"_cp);
+    }
+    c.writeLine({});
+    askChoice(game, 2, " Zadejte vaši volbu číslem (1-2): "_cp);
+
+    // A move to where the circus stands is made and charged like any other.
+    const Destination& to = kDestinations[state.menuChoice == 1 ? 0 : 1];
+    if (const auto refusal = refusalOf(state, to)) {
+        c.writeLine(*refusal);
+    } else {
+        state.capital = storeSingle(Extended(state.capital) - chargeFor(state, to));
+        state.municipality = std::string(to.municipality);
+        // The money check leaves the capital at zero or more, so this never ends the game.
+        checkBankruptcy(game);
+        c.writeLine(to.confirmation);
+    }
+    c.finishScreen();
+}
+
+}  // namespace game

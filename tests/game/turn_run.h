@@ -1,0 +1,47 @@
+// One action run over a scripted terminal, for the tests of the two turns and
+// the bankruptcy check: the circus of the worked example, the console open.
+#pragma once
+
+#include <string_view>
+#include <utility>
+
+#include "console/console.h"
+#include "game/game.h"
+#include "support/scripted_terminal.h"
+
+namespace testing_support {
+
+// A ring, 2 trained horses, 2 artists, 1 trainer and 1 driver in the village,
+// wages 330, capital 10000.
+inline void setWorkedCircus(game::GameState& state) {
+    game::setStartValues(state);
+    state.rings = 1;
+    state.trainedHorses = 2;
+    state.artists = 2;
+    state.trainers = 1;
+    state.drivers = 1;
+    state.staffCount = 4;
+    game::recomputeWages(state);
+    state.capital = 10000;
+}
+
+// The answers already typed when the screen asks, then one key (giving no
+// character) to end the screen's closing wait.
+inline Script answer(std::string_view typed) { return ahead(typed) + key(console::KeyCode::Other); }
+
+struct TurnRun {
+    explicit TurnRun(Script script) : terminal(std::move(script)), console(terminal), game(console) {
+        game::setStartValues(game.state);
+        console.openConsole();
+        // As the start-up and every closing leave them.
+        console.setColors(console::kBrightWhite, console::kBlue);
+    }
+
+    const console::TextScreen& last() const { return terminal.lastFrame(); }
+
+    ScriptedTerminal terminal;
+    console::Console console;
+    game::Game game;
+};
+
+}  // namespace testing_support
