@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "console/prompts.h"
+#include "console/title_screen.h"
 #include "game/actions.h"
 #include "game/game.h"
 
@@ -13,8 +14,29 @@ using console::kLightMagenta;
 
 namespace {
 
-void runEntry([[maybe_unused]] Game& game, int entry) {
+void runEntry(Game& game, int entry) {
     switch (entry) {
+        case 1:
+            buyItem(game);
+            break;
+        case 2:
+            sellItem(game);
+            break;
+        case 3:
+            hireEmployee(game);
+            break;
+        case 4:
+            dismissEmployee(game);
+            break;
+        case 5:
+            showStatus(game);
+            break;
+        case 6:
+            stagePerformance(game);
+            break;
+        case 7:
+            moveCircus(game);
+            break;
         case 10:
             throw console::EndOfProgram{};
         default:
@@ -69,6 +91,7 @@ int runGame(console::Terminal& terminal) {
     try {
         c.openConsole();
         c.setColors(kBrightWhite, kBlue);
+        console::showTitleScreen(c);
         for (;;) mainMenu(game);
     } catch (const console::EndOfProgram&) {
     } catch (const console::InputEnded&) {

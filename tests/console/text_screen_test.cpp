@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "console/cp852.h"
@@ -66,6 +67,8 @@ struct FitCase {
     int startRow;
     int startColumn;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.length << " chars at column " << c.column; }
 
 class TextScreenFit : public ::testing::TestWithParam<FitCase> {};
 

@@ -2,6 +2,7 @@
 // main menu row by row, askChoice's flooring and range, and the way out.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "console/cp852.h"
@@ -20,9 +21,13 @@ struct GameRun {
     ScriptedTerminal terminal;
     int status;
 
-    explicit GameRun(Script script) : terminal(std::move(script)), status(game::runGame(terminal)) {}
+    // The title screen is left with a key that types nothing, so the menu's
+    // first answer starts empty.
+    explicit GameRun(Script script)
+        : terminal(key(KeyCode::Other) + std::move(script)), status(game::runGame(terminal)) {}
+    const console::TextScreen& titleScreen() const { return terminal.frames.at(0); }
     // The main menu as first shown, before anything is typed.
-    const console::TextScreen& firstMenu() const { return terminal.frames.front(); }
+    const console::TextScreen& firstMenu() const { return terminal.frames.at(1); }
     const console::TextScreen& last() const { return terminal.frames.back(); }
 };
 
@@ -30,7 +35,7 @@ int menuPromptsShown(const ScriptedTerminal& terminal) {
     // Each prompt starts with an empty answer; count the frames that show one.
     int prompts = 0;
     for (const auto& frame : terminal.frames)
-        if (frame.rowText(20) == " Zadejte vaši volbu číslem (1-10):" && frame.cursorColumn() == 37) ++prompts;
+        if (frame.rowText(20) == " Zadejte vaši volbu číslem (1-10):" && frame.cursorColumn() == 36) ++prompts;
     return prompts;
 }
 
@@ -73,7 +78,7 @@ TEST(MainMenu, RowsAndColoursAsDrawn) {
 
     // The prompt ends in a blank; the answer is typed behind it with the cursor shown.
     EXPECT_EQ(s.cursorRow(), 20);
-    EXPECT_EQ(s.cursorColumn(), 37);
+    EXPECT_EQ(s.cursorColumn(), 36);
     EXPECT_NE(s.textCursor(), console::TextCursor::Hidden);
 }
 
@@ -92,6 +97,8 @@ struct ChoiceCase {
     bool ends;  // the answer floors to 10
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
+
 class MainMenuChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(MainMenuChoice, FlooredAnswerOutsideOneToTenIsAskedAgainAtRow20) {
@@ -99,13 +106,13 @@ TEST_P(MainMenuChoice, FlooredAnswerOutsideOneToTenIsAskedAgainAtRow20) {
     GameRun run(keys(std::string(c.typed) + "\r"));
     EXPECT_EQ(run.status, 0);
     if (c.ends) {
-        EXPECT_EQ(run.terminal.frames.size(), std::string(c.typed).size() + 2);
+        EXPECT_EQ(run.terminal.frames.size(), std::string(c.typed).size() + 3);
         EXPECT_EQ(menuPromptsShown(run.terminal), 1);
     } else {
         // Asked again: the script runs out at the second prompt, which stands at row 20.
         EXPECT_EQ(menuPromptsShown(run.terminal), 1);
         EXPECT_EQ(run.last().cursorRow(), 20);
-        EXPECT_EQ(run.last().cursorColumn(), 37);
+        EXPECT_EQ(run.last().cursorColumn(), 36);
         // Written over the old answer without clearing it.
         EXPECT_EQ(run.last().rowText(20), std::string(" Zadejte vaši volbu číslem (1-10): ") + c.typed);
         EXPECT_EQ(run.last().rowText(21), "");
@@ -133,6 +140,31 @@ TEST(MainMenu, AnswerThatIsNoNumberIsRefusedBelowTheMenuPrompt) {
     EXPECT_EQ(s.rowText(20), " Zadejte vaši volbu číslem (1-10): abc");
     EXPECT_EQ(s.rowText(22), "Redo from start");
     EXPECT_EQ(s.rowText(23), " Zadejte vaši volbu číslem (1-10): 10");
+}
+
+TEST(MainMenu, StartsWithTheTitleScreenWhoseKeyStandsTypedAtTheMenu) {
+    // "5" ends the title screen and stands at the menu prompt; Enter opens the status report.
+    ScriptedTerminal terminal(keys("5\r") + key(KeyCode::Other) + keys("10\r"));
+    EXPECT_EQ(game::runGame(terminal), 0);
+    ASSERT_GE(terminal.frames.size(), 3u);
+    EXPECT_EQ(terminal.frames[0].rowText(3), "     * Ridiza  E S T R A N Z O * verze 1.0");
+    EXPECT_EQ(terminal.frames[1].rowText(20), " Zadejte vaši volbu číslem (1-10): 5");
+    EXPECT_EQ(terminal.frames[2].rowText(2), " RIDIZA ESTRANZO SIMULÁTOR - stav");
+    EXPECT_EQ(terminal.frames[2].rowText(21), " Kapitál               50,000 Kč");
+}
+
+TEST(MainMenu, EveryEntryReturnsToAFreshlyDrawnMenu) {
+    // Each screen is left with a key that types nothing; Enter stands at its prompt.
+    const char* answers[] = {"1\r1\r", "2\r1\r", "3\r1\r", "4\r1\r", "5\r", "6\r", "7\r1\r"};
+    for (const char* answer : answers) {
+        GameRun run(keys(answer) + key(KeyCode::Other) + keys("10\r"));
+        EXPECT_EQ(run.status, 0) << answer;
+        EXPECT_TRUE(run.terminal.scriptDone()) << answer;
+        const auto& s = run.last();
+        EXPECT_EQ(s.rowText(2), " RIDIZA ESTRANZO SIMULÁTOR - hlavní menu") << answer;
+        EXPECT_EQ(s.rowText(20), " Zadejte vaši volbu číslem (1-10): 10") << answer;
+        EXPECT_EQ(s.rowText(21), "") << answer;
+    }
 }
 
 TEST(MainMenu, EndOfInputEndsTheGameCleanly) {
