@@ -37,11 +37,14 @@ void runEntry(Game& game, int entry) {
         case 7:
             moveCircus(game);
             break;
-        case 10:
-            throw console::EndOfProgram{};
-        default:
-            // Entries whose screens are not built yet come straight back.
+        case 8:
+            saveGame(game);
             break;
+        case 9:
+            loadGame(game);
+            break;
+        default:  // 10, the end: at once, nothing saved, nothing asked
+            throw console::EndOfProgram{};
     }
 }
 

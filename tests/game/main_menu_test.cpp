@@ -155,7 +155,7 @@ TEST(MainMenu, StartsWithTheTitleScreenWhoseKeyStandsTypedAtTheMenu) {
 
 TEST(MainMenu, EveryEntryReturnsToAFreshlyDrawnMenu) {
     // Each screen is left with a key that types nothing; Enter stands at its prompt.
-    const char* answers[] = {"1\r1\r", "2\r1\r", "3\r1\r", "4\r1\r", "5\r", "6\r", "7\r1\r"};
+    const char* answers[] = {"1\r1\r", "2\r1\r", "3\r1\r", "4\r1\r", "5\r", "6\r", "7\r1\r", "8\r\r", "9\r\r"};
     for (const char* answer : answers) {
         GameRun run(keys(answer) + key(KeyCode::Other) + keys("10\r"));
         EXPECT_EQ(run.status, 0) << answer;

@@ -1,0 +1,58 @@
+// The two file operations of the saved games, made safe for the player's data:
+// a replace that puts the new content in place in one step or not at all, and
+// a reader that opens only regular files and never blocks.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "savegame/byte_source.h"
+
+namespace savegame {
+
+// An open file descriptor, closed when it goes.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd() { reset(); }
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    // Closes now; false when the close reported an error.
+    bool reset();
+
+private:
+    int fd_ = -1;
+};
+
+// Writes `bytes` to a new file beside the real target of `path` (symbolic
+// links followed), syncs it and renames it over the target, then syncs the
+// folder. A new file gets 0666 less the umask, an existing one keeps its mode.
+// On any failure the old file is as it was, the temporary file is gone and
+// false is returned. A target that exists and is not a regular file fails.
+bool replaceFile(const std::string& path, std::string_view bytes);
+
+// A regular file open for reading. Anything else (a folder, a pipe, a device)
+// is refused before it is read from, so opening never blocks.
+class InputFile : public ByteSource {
+public:
+    static std::optional<InputFile> open(const std::string& path);
+    std::optional<std::size_t> read(std::span<char> buffer) override;
+
+private:
+    explicit InputFile(UniqueFd fd) : fd_(std::move(fd)) {}
+    UniqueFd fd_;
+};
+
+}  // namespace savegame

@@ -1,0 +1,202 @@
+// Writer and reader of the saved-game line. The reader pulls bytes through a
+// small buffer, item by item, into a copy of the state, so a file that cannot
+// be read to the end leaves the running game untouched.
+#include "savegame/saved_game.h"
+
+#include <array>
+#include <cstdint>
+#include <variant>
+
+#include "console/number_format.h"
+#include "console/number_syntax.h"
+#include "savegame/safe_file.h"
+
+namespace savegame {
+
+namespace {
+
+using game::GameState;
+
+using Field = std::variant<float GameState::*, std::int16_t GameState::*, double GameState::*,
+                           std::string GameState::*>;
+
+// The items in the order of the line.
+const std::array<Field, kItemCount> kItems = {
+    &GameState::rings,      &GameState::tents,        &GameState::caravanPlaces, &GameState::trainedHorses,
+    &GameState::draftHorses, &GameState::artists,     &GameState::trainers,      &GameState::drivers,
+    &GameState::staffCount, &GameState::capital,      &GameState::municipality,  &GameState::wagesPerTurn,
+};
+
+constexpr char kEndOfFileByte = '\x1A';
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+// The bytes of a source one at a time. A 1A byte ends them for good, and so
+// does a read error, which is remembered.
+class Scanner {
+public:
+    explicit Scanner(ByteSource& source) : source_(source) {}
+
+    std::optional<char> peek() {
+        if (ended_) return std::nullopt;
+        if (pos_ == size_ && !refill()) return std::nullopt;
+        const char ch = buffer_[pos_];
+        if (ch == kEndOfFileByte) {
+            ended_ = true;
+            return std::nullopt;
+        }
+        return ch;
+    }
+    void advance() { ++pos_; }
+    bool readFailed() const { return readFailed_; }
+
+private:
+    bool refill() {
+        const auto n = source_.read(buffer_);
+        pos_ = 0;
+        size_ = n ? *n : 0;
+        if (!n) readFailed_ = true;
+        if (size_ == 0) ended_ = true;
+        return size_ > 0;
+    }
+
+    ByteSource& source_;
+    std::array<char, 4096> buffer_{};
+    std::size_t pos_ = 0;
+    std::size_t size_ = 0;
+    bool ended_ = false;
+    bool readFailed_ = false;
+};
+
+void skipBlanks(Scanner& in) {
+    while (in.peek() == ' ') in.advance();
+}
+
+// A number item runs to a blank, comma or line end. A line feed counts as a
+// line end too, so files whose lines end in a line feed alone read the same.
+std::optional<std::string> cutNumberItem(Scanner& in) {
+    std::string item;
+    for (auto ch = in.peek(); ch && *ch != ' ' && *ch != ',' && *ch != '\r' && *ch != '\n'; ch = in.peek()) {
+        if (item.size() == kMaxItemBytes) return std::nullopt;
+        item += *ch;
+        in.advance();
+    }
+    return item;
+}
+
+// In double quotes: up to the closing quote, line ends included. Without:
+// up to a comma or carriage return, line feeds dropped, trailing blanks cut.
+std::optional<std::string> cutTextItem(Scanner& in) {
+    std::string text;
+    std::size_t taken = 0;
+    const auto take = [&](char ch, bool keep) {
+        if (taken++ == kMaxItemBytes) return false;
+        if (keep) text += ch;
+        in.advance();
+        return true;
+    };
+    if (in.peek() == '"') {
+        in.advance();
+        for (auto ch = in.peek(); ch && *ch != '"'; ch = in.peek())
+            if (!take(*ch, true)) return std::nullopt;
+        if (in.peek()) in.advance();  // the closing quote
+        return text;
+    }
+    for (auto ch = in.peek(); ch && *ch != ',' && *ch != '\r'; ch = in.peek())
+        if (!take(*ch, *ch != '\n')) return std::nullopt;
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// Blanks, then one separator: a comma, or a line end.
+void finishItem(Scanner& in) {
+    skipBlanks(in);
+    const auto ch = in.peek();
+    if (ch == ',' || ch == '\n') {
+        in.advance();
+    } else if (ch == '\r') {
+        in.advance();
+        if (in.peek() == '\n') in.advance();
+    }
+}
+
+template <class T>
+bool store(const std::optional<T>& value, T& field) {
+    if (!value) return false;
+    field = *value;
+    return true;
+}
+
+// Stores the number item into its field; false when it does not fit.
+bool storeNumber(const Field& field, std::string_view item, GameState& state) {
+    const console::NumberItem number = console::readNumberItem(item);
+    if (number.typeMismatch) return false;
+    return std::visit(Overloaded{
+                          [&](float GameState::*f) { return store(number.single, state.*f); },
+                          [&](double GameState::*f) { return store(number.precise, state.*f); },
+                          [&](std::int16_t GameState::*f) { return store(number.integer, state.*f); },
+                          [](std::string GameState::*) { return false; },
+                      },
+                      field);
+}
+
+bool readItem(Scanner& in, const Field& field, GameState& state) {
+    if (auto* text = std::get_if<std::string GameState::*>(&field)) {
+        auto value = cutTextItem(in);
+        if (!value) return false;
+        state.**text = std::move(*value);
+        return true;
+    }
+    const auto item = cutNumberItem(in);
+    return item && storeNumber(field, *item, state);
+}
+
+}  // namespace
+
+std::string writeSavedGame(const GameState& state) {
+    std::string line;
+    for (std::size_t i = 0; i < kItems.size(); ++i) {
+        if (i > 0) line += ',';
+        std::visit(Overloaded{
+                       [&](float GameState::*f) { line += console::numberDigits(state.*f); },
+                       [&](double GameState::*f) { line += console::numberDigits(state.*f); },
+                       [&](std::int16_t GameState::*f) { line += console::numberDigits(state.*f); },
+                       [&](std::string GameState::*f) { line += '"' + state.*f + '"'; },
+                   },
+                   kItems[i]);
+    }
+    line += "\r\n";
+    return line;
+}
+
+ReadResult readSavedGame(ByteSource& source, const GameState& current) {
+    Scanner in(source);
+    GameState state = current;
+    for (int item = 1; item <= kItemCount; ++item) {
+        skipBlanks(in);
+        const bool ok = in.peek() && readItem(in, kItems[static_cast<std::size_t>(item - 1)], state);
+        if (ok && item < kItemCount) finishItem(in);
+        if (!ok || in.readFailed()) return {std::nullopt, item};
+    }
+    return {std::move(state), 0};
+}
+
+ReadResult readSavedGame(std::string_view bytes, const GameState& current) {
+    MemorySource source(bytes);
+    return readSavedGame(source, current);
+}
+
+bool saveToFile(const std::string& path, const GameState& state) { return replaceFile(path, writeSavedGame(state)); }
+
+std::optional<GameState> loadFromFile(const std::string& path, const GameState& current) {
+    auto file = InputFile::open(path);
+    if (!file) return std::nullopt;
+    return readSavedGame(*file, current).state;
+}
+
+}  // namespace savegame

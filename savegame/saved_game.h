@@ -1,0 +1,42 @@
+// The saved-game file: one line of twelve comma-separated items (ten numbers,
+// the place name in double quotes, the wages per turn), code page 852, CR LF.
+// The writer and the reader are pure over bytes; the file layer below them
+// replaces a file safely and reads one without blocking or unbounded memory.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/game_state.h"
+#include "savegame/byte_source.h"
+
+namespace savegame {
+
+inline constexpr int kItemCount = 12;
+// An item longer than this fails the read: no real game comes near it, and
+// it keeps what a load holds in memory small whatever the file is.
+inline constexpr std::size_t kMaxItemBytes = 32767;
+
+// The line of the twelve saved fields of `state`, line end included.
+std::string writeSavedGame(const game::GameState& state);
+
+struct ReadResult {
+    // `current` with the twelve items stored, when all twelve could be read;
+    // the fields that are not saved keep their values.
+    std::optional<game::GameState> state;
+    int failedItem = 0;  // otherwise the item (1-12) the read failed at
+};
+
+// Reads the twelve items from the start of the bytes. Nothing is stored into
+// the caller's state: it takes the result only when the whole read succeeds.
+ReadResult readSavedGame(ByteSource& source, const game::GameState& current);
+ReadResult readSavedGame(std::string_view bytes, const game::GameState& current);
+
+// The file layer. A save replaces the file in one step or leaves it alone; a
+// load takes only a regular file and gives the loaded state or nothing.
+bool saveToFile(const std::string& path, const game::GameState& state);
+std::optional<game::GameState> loadFromFile(const std::string& path, const game::GameState& current);
+
+}  // namespace savegame

@@ -1,0 +1,186 @@
+// The safe replace and the safe reader on a real file system: what a save
+// leaves behind on success and on every kind of failure, and what a load
+// refuses to open.
+#include "savegame/safe_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "temp_folder.h"
+
+namespace {
+
+using savegame::InputFile;
+using savegame::replaceFile;
+using testing_support::modeOf;
+using testing_support::readWhole;
+using testing_support::TempFolder;
+using testing_support::writeWhole;
+
+const std::string kLine = "1,1,8,2,4,3,2,2,7,12345.5,\"vesnice\",560\r\n";
+const std::string kOldGame = "0,0,0,0,0,0,0,0,0,50000,\"a much longer old place name\",0\r\n";
+
+class UmaskGuard {
+public:
+    explicit UmaskGuard(mode_t mask) : old_(::umask(mask)) {}
+    ~UmaskGuard() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+// Files may grow only to `bytes`; a write beyond fails with EFBIG, for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int);
+};
+
+TEST(SafeFileReplace, NewFileTakesTheUmaskLikeAPlainCreate) {
+    for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        TempFolder folder;
+        const UmaskGuard guard(mask);
+        ASSERT_TRUE(replaceFile(folder / "hra", kLine));
+        EXPECT_EQ(readWhole(folder / "hra"), kLine);
+        EXPECT_EQ(modeOf(folder / "hra"), S_IFREG | (0666 & ~mask));
+        EXPECT_EQ(folder.names(), std::set<std::string>{"hra"});
+    }
+}
+
+TEST(SafeFileReplace, OldFileIsReplacedWholeAndKeepsItsMode) {
+    TempFolder folder;
+    writeWhole(folder / "hra", kOldGame);
+    ASSERT_EQ(::chmod((folder / "hra").c_str(), 0640), 0);
+    ASSERT_TRUE(replaceFile(folder / "hra", kLine));
+    EXPECT_EQ(readWhole(folder / "hra"), kLine);
+    EXPECT_EQ(modeOf(folder / "hra"), S_IFREG | 0640);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"hra"});
+}
+
+TEST(SafeFileReplace, SymbolicLinksAreFollowedAndStayLinks) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "real");
+    writeWhole(folder / "real/target", kOldGame);
+    // A relative link to a relative link, each read from its own folder.
+    std::filesystem::create_symlink("target", folder.path() / "real/inner");
+    std::filesystem::create_symlink("real/inner", folder.path() / "hra");
+    // A dangling link creates the file it names, as a plain create would.
+    std::filesystem::create_symlink("real/new", folder.path() / "dangling");
+
+    ASSERT_TRUE(replaceFile(folder / "hra", kLine));
+    ASSERT_TRUE(replaceFile(folder / "dangling", kLine));
+
+    EXPECT_EQ(readWhole(folder / "real/target"), kLine);
+    EXPECT_EQ(readWhole(folder / "real/new"), kLine);
+    EXPECT_TRUE(S_ISLNK(modeOf(folder / "hra")));
+    EXPECT_TRUE(S_ISLNK(modeOf(folder / "real/inner")));
+    EXPECT_TRUE(S_ISLNK(modeOf(folder / "dangling")));
+    EXPECT_EQ(std::filesystem::read_symlink(folder.path() / "hra"), "real/inner");
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"dangling", "hra", "real"}));
+    std::set<std::string> inReal;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path() / "real")) inReal.insert(e.path().filename());
+    EXPECT_EQ(inReal, (std::set<std::string>{"inner", "new", "target"}));
+}
+
+TEST(SafeFileReplace, WhatIsNotARegularFileIsLeftAlone) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "folder");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0644), 0);
+    std::filesystem::create_symlink("pipe", folder.path() / "link-to-pipe");
+    std::filesystem::create_symlink("loop", folder.path() / "loop");
+
+    for (const char* name : {"folder", "pipe", "link-to-pipe", "loop", "folder/"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(replaceFile(folder / name, kLine));
+    }
+    EXPECT_TRUE(S_ISDIR(modeOf(folder / "folder")));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "folder"));
+    EXPECT_TRUE(S_ISFIFO(modeOf(folder / "pipe")));
+    EXPECT_TRUE(S_ISLNK(modeOf(folder / "link-to-pipe")));
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"folder", "link-to-pipe", "loop", "pipe"}));
+}
+
+TEST(SafeFileReplace, FailsWhereThereIsNoFolder) {
+    TempFolder folder;
+    writeWhole(folder / "file", kOldGame);
+    EXPECT_FALSE(replaceFile(folder / "missing/hra", kLine));
+    EXPECT_FALSE(replaceFile(folder / "file/hra", kLine));
+    EXPECT_FALSE(replaceFile("", kLine));
+    EXPECT_EQ(readWhole(folder / "file"), kOldGame);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"file"});
+}
+
+TEST(SafeFileReplace, AFailedWriteLeavesTheOldGameAndNoTemporaryFile) {
+    TempFolder folder;
+    writeWhole(folder / "hra", kOldGame);
+    {
+        const FileSizeLimit limit(10);
+        EXPECT_FALSE(replaceFile(folder / "hra", kLine));
+    }
+    EXPECT_EQ(readWhole(folder / "hra"), kOldGame);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"hra"});
+    // Nothing stays open or locked: the next save goes through.
+    EXPECT_TRUE(replaceFile(folder / "hra", kLine));
+    EXPECT_EQ(readWhole(folder / "hra"), kLine);
+}
+
+TEST(SafeFileReplace, ReadOnlyFolderKeepsTheOldGame) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; the file size limit case covers a failed write";
+    TempFolder folder;
+    writeWhole(folder / "hra", kOldGame);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+    EXPECT_FALSE(replaceFile(folder / "hra", kLine));
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    EXPECT_EQ(readWhole(folder / "hra"), kOldGame);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"hra"});
+}
+
+TEST(SafeFileRead, ARegularFileIsReadToItsEnd) {
+    TempFolder folder;
+    writeWhole(folder / "hra", kLine);
+    auto file = InputFile::open(folder / "hra");
+    ASSERT_TRUE(file);
+    std::string got;
+    char buffer[16];
+    for (;;) {
+        const auto n = file->read(buffer);
+        ASSERT_TRUE(n);
+        if (*n == 0) break;
+        got.append(buffer, *n);
+    }
+    EXPECT_EQ(got, kLine);
+}
+
+TEST(SafeFileRead, OnlyRegularFilesAreOpenedAndNothingBlocks) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "folder");
+    // A pipe without a writer would block an ordinary open for ever.
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0644), 0);
+    std::filesystem::create_symlink("pipe", folder.path() / "link-to-pipe");
+    for (const std::string& name :
+         {folder / "missing", folder / "folder", folder / "pipe", folder / "link-to-pipe", std::string("/dev/null"),
+          std::string("")}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(InputFile::open(name));
+    }
+}
+
+}  // namespace
