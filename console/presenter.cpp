@@ -3,7 +3,8 @@
 // fixed by these invariants, which every output keeps (an output that would
 // change nothing is empty):
 // - the cells of the drawn area (the 80 x 25 area clipped to the terminal)
-//   show the frame's cells;
+//   show the frame's cells (a blank only its background: its foreground
+//   does not show, so it is neither compared nor set);
 // - the terminal's colours (SGR) are the frame's current colours
 //   (foreground()/background()), so a change of only those emits an SGR;
 // - the text cursor is visible exactly when the frame's is not Hidden, and
@@ -43,6 +44,13 @@ int backgroundCode(std::uint8_t pc) {
 }
 
 bool cursorVisible(TextCursor state) { return state != TextCursor::Hidden; }
+
+// A blank shows only its background, so blanks cleared in another foreground
+// look the same and are not sent again.
+bool isBlank(const Cell& cell) { return cell.ch == ' '; }
+bool looksSame(const Cell& a, const Cell& b) {
+    return a == b || (isBlank(a) && isBlank(b) && (a.bg & 15) == (b.bg & 15));
+}
 
 class FrameWriter {
 public:
@@ -132,7 +140,7 @@ private:
         std::size_t bytes = 0;
         for (int column = from; column < to; ++column) {
             const Cell& cell = next_.cell(row, column);
-            if ((cell.fg & 15) != fg_ || (cell.bg & 15) != bg_) return false;
+            if ((!isBlank(cell) && (cell.fg & 15) != fg_) || (cell.bg & 15) != bg_) return false;
             bytes += glyphBytes(cell.ch);
             if (bytes >= limit) return false;
         }
@@ -157,7 +165,8 @@ private:
     }
 
     void put(const Cell& cell) {
-        setColors(cell.fg & 15, cell.bg & 15);
+        // A blank keeps whatever foreground is set: it does not show.
+        setColors(isBlank(cell) && fg_ != kUnknown ? fg_ : cell.fg & 15, cell.bg & 15);
         if (options_.utf8)
             cp852::appendUtf8(out_, cp852::toUnicode(cell.ch));
         else
@@ -198,7 +207,7 @@ std::string presentFrame(const TextScreen* last, const TextScreen& next, const P
     bool hidden = false;
     for (int row = 1; row <= writer.rows(); ++row) {
         for (int column = 1; column <= writer.columns(); ++column) {
-            if (last->cell(row, column) == next.cell(row, column)) continue;
+            if (looksSame(last->cell(row, column), next.cell(row, column))) continue;
             if (!hidden) {
                 writer.hideCursor();
                 hidden = true;

@@ -147,6 +147,33 @@ TEST(PresenterChanges, SendsOnlyWhatChanged) {
          },
          "\x1b[2;80Hx\x1b[3;1Hy"},
         {"only the current colours changed", [](TextScreen& s) { s.setColors(15, 1); }, "\x1b[97m"},
+        {"blanks cleared in another foreground look the same",
+         [](TextScreen& s) {
+             s.setColors(15, 1);
+             s.clearScreen();
+             s.moveCursor(5, 10);
+             s.writeText("Menu");
+         },
+         "\x1b[5;10H\x1b[97mMenu"},
+        {"a gap of blanks in another foreground is rewritten",
+         [](TextScreen& s) {
+             s.setColors(15, 1);
+             s.clearScreen();
+             s.setColors(13, 1);
+             s.moveCursor(5, 10);
+             s.writeText("Menu");
+             s.moveCursor(5, 16);
+             s.writeText("X");
+         },
+         "\x1b[5;16HX"},
+        {"a blank on another background is sent",
+         [](TextScreen& s) {
+             s.setColors(13, 4);
+             s.moveCursor(6, 3);
+             s.writeText(" ");
+             s.setColors(13, 1);
+         },
+         "\x1b[6;3H\x1b[41m \x1b[44m"},
     };
     const TextScreen last = menuScreen();
     for (const ChangeCase& c : cases) {
@@ -407,7 +434,10 @@ TEST(PresenterReplay, TheTerminalAlwaysShowsTheLastFrame) {
                     const console::Cell& cell = next.cell(row, column);
                     std::string glyph;
                     cp852::appendUtf8(glyph, cp852::toUnicode(cell.ch));
-                    ASSERT_EQ(shown.at(row, column), (MiniTerminal::Shown{glyph, fgCode(cell.fg), bgCode(cell.bg)}))
+                    // A blank shows no foreground.
+                    MiniTerminal::Shown seen = shown.at(row, column);
+                    if (cell.ch == ' ') seen.fg = fgCode(cell.fg);
+                    ASSERT_EQ(seen, (MiniTerminal::Shown{glyph, fgCode(cell.fg), bgCode(cell.bg)}))
                         << "frame " << frame << " row " << row << " column " << column;
                 }
             last = next;
