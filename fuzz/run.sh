@@ -15,14 +15,14 @@ fi
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DESTRANZO_FUZZ=ON -DESTRANZO_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target saved_game_fuzzer number_syntax_fuzzer
+cmake --build "$build" -j"$(nproc)" --target saved_game_fuzzer number_syntax_fuzzer line_editor_fuzzer
 
 # New inputs go to a scratch folder; the seed corpus stays as committed.
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$build/artifacts"
 
-for target in saved_game number_syntax; do
+for target in saved_game number_syntax line_editor; do
     echo "== ${target}_fuzzer for ${seconds}s"
     mkdir -p "$scratch/$target"
     "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
