@@ -1,0 +1,128 @@
+// Draws each frame cell by cell with mvadd_wch in the frame's colour pairs,
+// places or hides the cursor as the frame does, and refreshes once per frame.
+// The pipe is emptied after every refresh, which is where ncurses flushes.
+#include "bench/ncurses_replay.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <numeric>
+#include <string>
+#include <stdexcept>
+#include <utility>
+
+#include "console/cp852.h"
+
+namespace bench {
+
+std::size_t CursesBytes::total() const {
+    return setup + std::accumulate(perFrame.begin(), perFrame.end(), std::size_t{0}) + teardown;
+}
+
+namespace {
+
+// PC palette numbers to the terminal's: blue and red swap places.
+short ansiOf(std::uint8_t pc) {
+    static constexpr short kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return static_cast<short>((pc & 8) + kAnsi[pc & 7]);
+}
+
+class Pipe {
+public:
+    Pipe() {
+        if (pipe2(fds_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        fcntl(fds_[0], F_SETFL, O_NONBLOCK);
+        fcntl(fds_[1], F_SETPIPE_SZ, 1 << 20);
+    }
+    ~Pipe() {
+        if (fds_[0] >= 0) close(fds_[0]);
+        if (fds_[1] >= 0) close(fds_[1]);
+    }
+    int writeEnd() const { return fds_[1]; }
+    std::size_t drain() {
+        std::size_t count = 0;
+        char buffer[1 << 16];
+        for (ssize_t n; (n = read(fds_[0], buffer, sizeof buffer)) > 0;) count += static_cast<std::size_t>(n);
+        return count;
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+};
+
+}  // namespace
+
+CursesBytes ncursesBytes(const std::vector<console::TextScreen>& frames, bool lineEditing) {
+    CursesBytes bytes;
+    Pipe pipe;
+    FILE* out = fdopen(dup(pipe.writeEnd()), "w");
+    FILE* in = fopen("/dev/null", "r");
+    if (!out || !in) throw std::runtime_error("ncurses streams");
+    // ncursesw sends characters beyond ASCII only in the locale's encoding.
+    const std::string previousLocale = std::setlocale(LC_CTYPE, nullptr);
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) throw std::runtime_error("no C.UTF-8 locale");
+    // Not a terminal: the size comes from the environment.
+    setenv("LINES", "25", 1);
+    setenv("COLUMNS", "80", 1);
+    SCREEN* screen = newterm("xterm-256color", out, in);
+    if (!screen) throw std::runtime_error("newterm xterm-256color");
+    set_term(screen);
+    start_color();
+    noecho();
+    idlok(stdscr, lineEditing ? TRUE : FALSE);
+    scrollok(stdscr, FALSE);
+    fflush(out);
+    bytes.setup = pipe.drain();
+
+    std::map<std::pair<int, int>, short> pairs;
+    auto pairOf = [&pairs](const console::Cell& cell) {
+        const auto key = std::make_pair(cell.fg & 15, cell.bg & 15);
+        auto found = pairs.find(key);
+        if (found != pairs.end()) return found->second;
+        const auto number = static_cast<short>(pairs.size() + 1);
+        init_pair(number, ansiOf(static_cast<std::uint8_t>(key.first)), ansiOf(static_cast<std::uint8_t>(key.second)));
+        pairs.emplace(key, number);
+        return number;
+    };
+
+    int cursorShown = -1;
+    for (const console::TextScreen& frame : frames) {
+        for (int row = 1; row <= console::kRows; ++row) {
+            for (int column = 1; column <= console::kColumns; ++column) {
+                const console::Cell& cell = frame.cell(row, column);
+                const wchar_t text[2] = {static_cast<wchar_t>(cp852::toUnicode(cell.ch)), L'\0'};
+                cchar_t c;
+                setcchar(&c, text, A_NORMAL, pairOf(cell), nullptr);
+                mvadd_wch(row - 1, column - 1, &c);  // the last cell reports ERR, but is drawn
+            }
+        }
+        const console::TextCursor state = frame.textCursor();
+        const int wanted = state == console::TextCursor::Hidden ? 0 : state == console::TextCursor::Tall ? 2 : 1;
+        if (wanted != cursorShown) {
+            curs_set(wanted);
+            // A hidden cursor may stay wherever drawing left it.
+            leaveok(stdscr, wanted == 0 ? TRUE : FALSE);
+            cursorShown = wanted;
+        }
+        if (wanted) move(frame.cursorRow() - 1, std::min(frame.cursorColumn(), console::kColumns) - 1);
+        refresh();
+        fflush(out);
+        bytes.perFrame.push_back(pipe.drain());
+    }
+    endwin();
+    fflush(out);
+    bytes.teardown = pipe.drain();
+    delscreen(screen);
+    fclose(out);
+    fclose(in);
+    std::setlocale(LC_CTYPE, previousLocale.c_str());
+    return bytes;
+}
+
+}  // namespace bench

@@ -1,0 +1,98 @@
+// The recording terminal. Bytes go through a real pipe so that the CPU time
+// includes the write a real terminal costs; the pipe is emptied outside the
+// timed part.
+#include "bench/recording_terminal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <stdexcept>
+
+#include "console/terminal_sequences.h"
+
+namespace bench {
+
+std::int64_t threadCpuNanos() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+RecordingTerminal::RecordingTerminal(const KeyScript& script, bool keepFrames)
+    : script_(script), keepFrames_(keepFrames) {
+    if (pipe2(pipe_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    fcntl(pipe_[0], F_SETFL, O_NONBLOCK);
+    fcntl(pipe_[1], F_SETPIPE_SZ, 1 << 20);
+    output.emplace_back();
+}
+
+RecordingTerminal::~RecordingTerminal() {
+    ::close(pipe_[0]);
+    ::close(pipe_[1]);
+}
+
+void RecordingTerminal::send(std::string_view bytes) {
+    pending_ += bytes;
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(pipe_[1], bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error("write to the pipe");
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void RecordingTerminal::open() { send(console::enterSequence(options_.terminalRows)); }
+
+void RecordingTerminal::close(const console::TextScreen& finalScreen) {
+    send(console::presentFrame(shown_ ? &*shown_ : nullptr, finalScreen, options_));
+    send(console::leaveSequence());
+    output.back() += pending_;
+    pending_.clear();
+    if (keepFrames_) frames.push_back(finalScreen);
+}
+
+void RecordingTerminal::takeWaitingKeys(std::deque<console::Key>&) {
+    // The next key is sent only once the game waits for it.
+}
+
+console::Key RecordingTerminal::decodeNext() {
+    while (decoded_.empty()) {
+        if (next_ == script_.size()) throw console::InputEnded();
+        for (char byte : script_.keys()[next_]) decoder_.feed(static_cast<std::uint8_t>(byte), decoded_);
+        if (decoder_.pending()) decoder_.timeout(decoded_);
+        ++next_;
+        if (decoded_.size() > 1) throw std::logic_error("a script entry that is more than one key");
+    }
+    const console::Key key = decoded_.front();
+    decoded_.pop_front();
+    return key;
+}
+
+console::Key RecordingTerminal::waitForKeyPress(const console::TextScreen& screen) {
+    send(console::presentFrame(shown_ ? &*shown_ : nullptr, screen, options_));
+    const std::int64_t end = threadCpuNanos();
+    if (next_ > 0) cpuNanos.push_back(end - keyStart_);
+
+    // Untimed: the record, and emptying the pipe.
+    shown_ = screen;
+    if (keepFrames_) frames.push_back(screen);
+    output.back() += pending_;
+    pending_.clear();
+    char sink[1 << 16];
+    while (::read(pipe_[0], sink, sizeof sink) > 0) {
+    }
+
+    output.emplace_back();
+    if (next_ == script_.size()) throw console::InputEnded();
+    keyStart_ = threadCpuNanos();
+    return decodeNext();
+}
+
+void RecordingTerminal::beep() {
+    ++beeps;
+    send("\a");
+}
+
+}  // namespace bench

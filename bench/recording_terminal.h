@@ -1,0 +1,66 @@
+// A terminal for the benchmarks that plays a key script through the real key
+// decoder, one key at a time as the pseudo-terminal run sends them, and shows
+// every frame through the real presenter into a pipe. It records each frame,
+// the bytes each key caused and the CPU time the game took for each key.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/key_script.h"
+#include "console/key_decoder.h"
+#include "console/presenter.h"
+#include "console/terminal.h"
+
+namespace bench {
+
+class RecordingTerminal : public console::Terminal {
+public:
+    // `keepFrames` off keeps only the counts (the micro benchmarks need frames,
+    // the CPU figures do not need the memory).
+    RecordingTerminal(const KeyScript& script, bool keepFrames);
+    ~RecordingTerminal() override;
+    RecordingTerminal(const RecordingTerminal&) = delete;
+    RecordingTerminal& operator=(const RecordingTerminal&) = delete;
+
+    void open() override;
+    void close(const console::TextScreen& finalScreen) override;
+    void takeWaitingKeys(std::deque<console::Key>& keys) override;
+    console::Key waitForKeyPress(const console::TextScreen& screen) override;
+    void beep() override;
+
+    // The screen at every wait, then the final screen.
+    std::vector<console::TextScreen> frames;
+    // output[0]: the bytes up to the first wait; output[k]: those key k caused,
+    // the last one including the final screen and the way out (which has an
+    // entry of its own when the script runs out at a wait).
+    std::vector<std::string> output;
+    // cpuNanos[k - 1]: thread CPU time from handing over key k to the end of
+    // the write of the frame it led to.
+    std::vector<std::int64_t> cpuNanos;
+    std::size_t keysPlayed() const { return next_; }
+    int beeps = 0;
+
+private:
+    void send(std::string_view bytes);
+    console::Key decodeNext();
+
+    const KeyScript& script_;
+    const bool keepFrames_;
+    console::PresentOptions options_;
+    console::KeyDecoder decoder_;
+    std::deque<console::Key> decoded_;
+    std::optional<console::TextScreen> shown_;
+    std::string pending_;  // what the key under way has sent so far
+    std::size_t next_ = 0;
+    std::int64_t keyStart_ = 0;
+    int pipe_[2] = {-1, -1};
+};
+
+// Thread CPU time in nanoseconds.
+std::int64_t threadCpuNanos();
+
+}  // namespace bench
