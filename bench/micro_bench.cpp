@@ -30,7 +30,7 @@ const std::vector<console::TextScreen>& sampleFrames() {
 }
 
 void present(benchmark::State& state, const console::TextScreen* last, const console::TextScreen& next) {
-    const console::PresentOptions options;
+    const console::PresentOptions options = bench::ptyPresentOptions();
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string out = console::presentFrame(last, next, options);

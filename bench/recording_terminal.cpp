@@ -20,6 +20,12 @@ std::int64_t threadCpuNanos() {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
+console::PresentOptions ptyPresentOptions() {
+    console::PresentOptions options;
+    options.backgroundColorErase = console::erasesInBackgroundColor("xterm-256color");
+    return options;
+}
+
 RecordingTerminal::RecordingTerminal(const KeyScript& script, bool keepFrames)
     : script_(script), keepFrames_(keepFrames) {
     if (pipe2(pipe_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");

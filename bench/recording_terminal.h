@@ -17,6 +17,10 @@
 
 namespace bench {
 
+// What the game's own terminal code chooses for the benchmark's pty
+// (TERM=xterm-256color, UTF-8, 80 x 25).
+console::PresentOptions ptyPresentOptions();
+
 class RecordingTerminal : public console::Terminal {
 public:
     // `keepFrames` off keeps only the counts (the micro benchmarks need frames,
@@ -50,7 +54,7 @@ private:
 
     const KeyScript& script_;
     const bool keepFrames_;
-    console::PresentOptions options_;
+    console::PresentOptions options_ = ptyPresentOptions();
     console::KeyDecoder decoder_;
     std::deque<console::Key> decoded_;
     std::optional<console::TextScreen> shown_;

@@ -207,13 +207,15 @@ int main(int argc, char** argv) try {
     std::printf("\n%s\n", everyScreen ? "Every screen was visited." : "SOME SCREEN WAS NOT VISITED.");
 
     // 3. The byte figures of the frame sequence.
-    const console::PresentOptions present;
+    // The naive full redraw sends every cell; the presenter's share uses what the pty run uses.
+    const console::PresentOptions naive;
+    const console::PresentOptions present = bench::ptyPresentOptions();
     std::size_t lowerBound = 0, strictLowerBound = 0, fullRedraw = 0;
     for (std::size_t i = 0; i < inProcess.frames.size(); ++i) {
         const console::TextScreen* last = i ? &inProcess.frames[i - 1] : nullptr;
         lowerBound += changedCellBytes(last, inProcess.frames[i], false);
         strictLowerBound += changedCellBytes(last, inProcess.frames[i], true);
-        fullRedraw += console::presentFrame(nullptr, inProcess.frames[i], present).size();
+        fullRedraw += console::presentFrame(nullptr, inProcess.frames[i], naive).size();
     }
     const std::size_t inProcessBytes = totalSize(inProcess.output);
 

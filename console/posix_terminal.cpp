@@ -32,7 +32,8 @@ void setModes(int fd, const termios& modes, int when) {
 
 }  // namespace
 
-PosixTerminal::PosixTerminal(int input, int output, bool utf8) : input_(input), output_(output), utf8_(utf8) {}
+PosixTerminal::PosixTerminal(int input, int output, bool utf8, bool backgroundColorErase)
+    : input_(input), output_(output), utf8_(utf8), backgroundColorErase_(backgroundColorErase) {}
 
 PosixTerminal::~PosixTerminal() {
     try {
@@ -200,7 +201,7 @@ void PosixTerminal::present(const TextScreen& screen) {
         return;
     }
     if (shown_ && *shown_ == screen) return;
-    const PresentOptions options{utf8_, rows_, columns_};
+    const PresentOptions options{utf8_, rows_, columns_, backgroundColorErase_};
     send(presentFrame(shown_ ? &*shown_ : nullptr, screen, options));
     shown_ = screen;
 }

@@ -22,7 +22,8 @@ class SignalRelay;
 class PosixTerminal final : public Terminal {
 public:
     // `input` and `output` are the tty's descriptors; they stay the caller's.
-    PosixTerminal(int input, int output, bool utf8);
+    // `backgroundColorErase`: the terminal erases in the current background.
+    PosixTerminal(int input, int output, bool utf8, bool backgroundColorErase = false);
     // Gives the terminal back if that has not happened yet.
     ~PosixTerminal() override;
     PosixTerminal(const PosixTerminal&) = delete;
@@ -57,6 +58,7 @@ private:
     const int input_;
     const int output_;
     const bool utf8_;
+    const bool backgroundColorErase_;
     bool open_ = false;
     termios saved_{};
     int rows_ = kRows;

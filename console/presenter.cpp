@@ -17,6 +17,9 @@
 // colours and take fewer bytes. After writing the last column the
 // terminal's position is taken as unknown (deferred wrap), so the next write
 // moves explicitly; a linefeed is never sent, so the terminal never scrolls.
+// Where the terminal erases in the current background, a run of blanks that
+// needs sending goes out as one ECH, which stays inside the game's columns and
+// leaves the cursor where it was.
 #include "console/presenter.h"
 
 #include <algorithm>
@@ -91,6 +94,28 @@ public:
     void writeCell(int row, int column) {
         moveTo(row, column);
         put(next_.cell(row, column));
+    }
+
+    // Sends the blanks from `column` on as one erase when that is shorter than
+    // sending the cells of the run that need it; gives the column behind the
+    // run, or 0 when nothing was sent.
+    int eraseRun(int row, int column, const TextScreen* last) {
+        if (!options_.backgroundColorErase) return 0;
+        const Cell& first = next_.cell(row, column);
+        if (!isBlank(first)) return 0;
+        int end = column;
+        std::size_t needed = 0;
+        for (; end <= columns_; ++end) {
+            const Cell& cell = next_.cell(row, end);
+            if (!isBlank(cell) || (cell.bg & 15) != (first.bg & 15)) break;
+            if (!last || !looksSame(last->cell(row, end), cell)) ++needed;
+        }
+        const std::string erase = "\x1b[" + std::to_string(end - column) + "X";
+        if (needed <= erase.size()) return 0;
+        moveTo(row, column);
+        setColors(fg_ != kUnknown ? fg_ : first.fg & 15, first.bg & 15);
+        out_ += erase;
+        return end;
     }
 
     void finish() {
@@ -197,8 +222,15 @@ std::string presentFrame(const TextScreen* last, const TextScreen& next, const P
     FrameWriter writer(next, options);
     if (!last) {
         writer.startFullRedraw();
-        for (int row = 1; row <= writer.rows(); ++row)
-            for (int column = 1; column <= writer.columns(); ++column) writer.writeCell(row, column);
+        for (int row = 1; row <= writer.rows(); ++row) {
+            for (int column = 1; column <= writer.columns();) {
+                if (const int end = writer.eraseRun(row, column, nullptr)) {
+                    column = end;
+                    continue;
+                }
+                writer.writeCell(row, column++);
+            }
+        }
         writer.finish();
         return writer.take();
     }
@@ -206,13 +238,20 @@ std::string presentFrame(const TextScreen* last, const TextScreen& next, const P
     writer.startFrom(*last);
     bool hidden = false;
     for (int row = 1; row <= writer.rows(); ++row) {
-        for (int column = 1; column <= writer.columns(); ++column) {
-            if (looksSame(last->cell(row, column), next.cell(row, column))) continue;
+        for (int column = 1; column <= writer.columns();) {
+            if (looksSame(last->cell(row, column), next.cell(row, column))) {
+                ++column;
+                continue;
+            }
             if (!hidden) {
                 writer.hideCursor();
                 hidden = true;
             }
-            writer.writeCell(row, column);
+            if (const int end = writer.eraseRun(row, column, last)) {
+                column = end;
+                continue;
+            }
+            writer.writeCell(row, column++);
         }
     }
     writer.finish();

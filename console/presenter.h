@@ -12,6 +12,9 @@ struct PresentOptions {
     bool utf8 = true;        // otherwise plain ASCII stand-ins
     int terminalRows = 25;   // rows beyond the terminal are not drawn
     int terminalColumns = 80;
+    // The terminal erases in the current background colour, so a run of blanks
+    // can be sent as one erase (ECH) instead of one blank per cell.
+    bool backgroundColorErase = false;
 };
 
 // The bytes that turn a terminal showing `last` into one showing `next`:

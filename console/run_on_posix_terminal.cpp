@@ -63,7 +63,7 @@ int runOnPosixTerminal(const std::function<int(Terminal&)>& run) {
     int signo = 0;
     std::optional<std::string> failure;
     {
-        PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, utf8);
+        PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, utf8, erasesInBackgroundColor(std::getenv("TERM")));
         try {
             status = run(terminal);
         } catch (const TerminatedBySignal& e) {

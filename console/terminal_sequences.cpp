@@ -35,6 +35,14 @@ bool codesetIsUtf8(std::string_view codeset) {
     return plain == "utf8";
 }
 
+bool erasesInBackgroundColor(const char* term) {
+    const std::string_view name = term ? term : "";
+    constexpr std::string_view kFamilies[] = {"xterm", "tmux", "rxvt", "linux", "vte", "gnome", "konsole", "alacritty", "foot"};
+    for (std::string_view family : kFamilies)
+        if (name.substr(0, family.size()) == family) return true;
+    return false;
+}
+
 std::optional<std::string> startRefusal(const char* term, bool inputIsTerminal, bool outputIsTerminal, bool utf8) {
     const std::string_view name = term ? term : "";
     if (name.empty() || name == "dumb")

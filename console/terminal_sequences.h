@@ -28,6 +28,10 @@ std::string tooSmallScreen(bool utf8);
 // nl_langinfo(CODESET) names UTF-8.
 bool codesetIsUtf8(std::string_view codeset);
 
+// The terminal (by its TERM) erases in the current background colour. Only
+// families known to do so say yes; GNU screen, for one, does not by default.
+bool erasesInBackgroundColor(const char* term);
+
 // The one line (ended) that explains why the game cannot start here, if it cannot.
 std::optional<std::string> startRefusal(const char* term, bool inputIsTerminal, bool outputIsTerminal, bool utf8);
 

@@ -39,6 +39,13 @@ TEST(PosixTerminalStartUp, CodesetNamesUtf8InAnySpelling) {
     EXPECT_FALSE(console::codesetIsUtf8(""));
 }
 
+TEST(PosixTerminalStartUp, ErasesInColourOnlyOnTerminalsKnownToDoSo) {
+    for (const char* term : {"xterm", "xterm-256color", "tmux-256color", "rxvt-unicode", "linux"})
+        EXPECT_TRUE(console::erasesInBackgroundColor(term)) << term;
+    for (const char* term : {"screen", "screen-256color", "vt100", "dumb", "", static_cast<const char*>(nullptr)})
+        EXPECT_FALSE(console::erasesInBackgroundColor(term)) << (term ? term : "(unset)");
+}
+
 TEST(PosixTerminalStartUp, RefusesWithoutAUsableTerminal) {
     struct Case {
         const char* term;

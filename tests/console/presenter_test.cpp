@@ -183,6 +183,32 @@ TEST(PresenterChanges, SendsOnlyWhatChanged) {
     }
 }
 
+TEST(PresenterChanges, SendsRunsOfBlanksAsOneEraseWhereTheTerminalErasesInColour) {
+    PresentOptions erasing;
+    erasing.backgroundColorErase = true;
+    TextScreen last = menuScreen();
+    last.moveCursor(5, 1);
+    last.writeText(std::string(60, 'x'));
+
+    TextScreen next = last;
+    next.moveCursor(5, 1);
+    next.writeText(std::string(60, ' '));
+    next.moveCursor(5, 3);
+    next.writeText("ab");
+    // Two blanks are cheaper sent than erased; the 56 behind "ab" are not.
+    EXPECT_EQ(presentFrame(&last, next, erasing), "\x1b[5;1H  ab\x1b[76X");
+    // Without the terminal's promise every blank goes out.
+    EXPECT_EQ(presentFrame(&last, next, PresentOptions{}), "\x1b[5;1H  ab" + std::string(56, ' '));
+
+    // A full redraw of a blue screen is an erase per row.
+    TextScreen blank;
+    blank.setColors(13, 1);
+    blank.clearScreen();
+    std::string expected = kRedrawPrefix + "\x1b[95;44m\x1b[80X";
+    for (int row = 2; row <= 25; ++row) expected += "\x1b[" + std::to_string(row) + ";1H\x1b[80X";
+    EXPECT_EQ(presentFrame(nullptr, blank, erasing), expected);
+}
+
 struct CursorCase {
     const char* name;
     TextCursor before;
@@ -349,6 +375,12 @@ private:
         } else if (final == 'C') {
             column = std::min(column + std::max(numbers[0], 1), columns_);
             wrapPending_ = false;
+        } else if (final == 'X') {
+            // Erases in the current colours from the cursor on, within the row; no move.
+            const int count = std::max(numbers[0], 1);
+            for (int c = column; c < std::min(column + count, columns_ + 1); ++c)
+                cells_[(row - 1) * columns_ + c - 1] = Shown{" ", fg, bg};
+            wrapPending_ = false;
         } else if (final == 'J' && numbers[0] == 2) {
             std::fill(cells_.begin(), cells_.end(), Shown{" ", fg, bg});
         } else if (final == 'm') {
@@ -392,8 +424,8 @@ int bgCode(int pc) { return 40 + "\0\4\2\6\1\5\3\7"[pc & 7]; }
 TEST(PresenterReplay, TheTerminalAlwaysShowsTheLastFrame) {
     const std::pair<int, int> colours[] = {{13, 1}, {15, 1}, {7, 0}, {14, 4}, {0, 7}};
     const TextCursor cursors[] = {TextCursor::Hidden, TextCursor::Shown, TextCursor::Tall};
-    for (int rows : {25, 24}) {
-        std::mt19937 random(rows);
+    for (const auto& [rows, erase] : {std::pair{25, false}, std::pair{24, false}, std::pair{25, true}}) {
+        std::mt19937 random(static_cast<unsigned>(rows + erase));
         auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
         MiniTerminal shown(rows, 80);
         TextScreen last;
@@ -418,7 +450,9 @@ TEST(PresenterReplay, TheTerminalAlwaysShowsTheLastFrame) {
                 }
             }
             const bool redraw = first || pick(50) == 0;
-            shown.apply(presentFrame(redraw ? nullptr : &last, next, terminal(rows, 80)));
+            PresentOptions options = terminal(rows, 80);
+            options.backgroundColorErase = erase;
+            shown.apply(presentFrame(redraw ? nullptr : &last, next, options));
             first = false;
 
             ASSERT_EQ(shown.fg, fgCode(next.foreground())) << "frame " << frame;
