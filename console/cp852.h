@@ -91,30 +91,50 @@ struct Utf8Literal {
     }
 };
 
-// Decodes the UTF-8 literal; `out` may be null to only count.
+// One UTF-8 character from `text` at `i`: advances `i` and gives the character,
+// or nothing (and `i` unchanged) if the bytes there are not valid UTF-8.
+constexpr std::optional<char32_t> nextUtf8(std::string_view text, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        c = lead & 0x1F;
+        length = 2;
+    } else if ((lead & 0xF0) == 0xE0) {
+        c = lead & 0x0F;
+        length = 3;
+    } else if ((lead & 0xF8) == 0xF0) {
+        c = lead & 0x07;
+        length = 4;
+    } else {
+        return std::nullopt;
+    }
+    if (i + length > text.size()) return std::nullopt;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto continuation = static_cast<unsigned char>(text[i + k]);
+        if ((continuation & 0xC0) != 0x80) return std::nullopt;
+        c = (c << 6) | (continuation & 0x3F);
+    }
+    i += length;
+    return c;
+}
+
+// Encodes the UTF-8 literal; `out` may be null to only count. Throwing makes
+// a character the code page lacks a compile-time error.
 constexpr std::size_t encode(const char* s, std::size_t n, char* out) {
+    const std::string_view text(s, n);
     std::size_t count = 0;
     for (std::size_t i = 0; i < n;) {
-        auto b = static_cast<unsigned char>(s[i]);
-        char32_t c = 0;
-        std::size_t len = 1;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            c = b & 0x1F;
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            c = b & 0x0F;
-            len = 3;
-        } else {
-            throw "code page 852 has no such character";
-        }
-        for (std::size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        auto byte = fromUnicode(c);
+        const auto c = nextUtf8(text, i);
+        if (!c) throw "not UTF-8";
+        const auto byte = fromUnicode(*c);
         if (!byte) throw "code page 852 has no such character";
         if (out) out[count] = static_cast<char>(*byte);
         ++count;
-        i += len;
     }
     return count;
 }
