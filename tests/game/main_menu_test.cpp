@@ -180,6 +180,15 @@ TEST(MainMenu, CtrlCAtThePromptBreaksAndEndsWithStatusZero) {
     EXPECT_EQ(run.terminal.closes, 1);
 }
 
+TEST(MainMenu, CtrlCEndingAScreensWaitBreaksAtTheNextPrompt) {
+    // Ctrl+C is a key like any other to a wait; it reaches the menu prompt, which ends the game.
+    GameRun run(keys("5\r") + key(KeyCode::CtrlC));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.terminal.scriptDone());
+    EXPECT_EQ(run.last().rowText(20), " Zadejte vaši volbu číslem (1-10): *Break*");
+    EXPECT_EQ(run.last().rowText(2), " RIDIZA ESTRANZO SIMULÁTOR - hlavní menu");
+}
+
 TEST(GameState, StartValuesAndWages) {
     game::GameState s;
     game::setStartValues(s);
