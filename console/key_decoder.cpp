@@ -108,6 +108,12 @@ std::optional<Key> decodeSequence(bool csi, const std::uint8_t* bytes, std::size
         if (p.count != 0) return kOther;
         if (final == 'd') return Key{KeyCode::CtrlLeft, 0};
         if (final == 'c') return Key{KeyCode::CtrlRight, 0};
+        // The keypad in application mode, which another program may have left on.
+        if (final == 'M') return Key{KeyCode::Enter, 0};
+        if (final >= 'j' && final <= 'y') {
+            constexpr char kKeypad[] = "*+,-./0123456789";
+            return Key::character(static_cast<std::uint8_t>(kKeypad[final - 'j']));
+        }
         return kOther;
     }
     if (final == '~') {

@@ -95,9 +95,14 @@ void PosixTerminal::readSize() {
 }
 
 void PosixTerminal::takeWaitingKeys(std::deque<Key>& keys) {
-    if (open_)
+    if (open_) {
         while (pump(0)) {
         }
+        // A key whose bytes came before the wait began (a lone Esc above all) is
+        // one of the waiting keys: give it its quiet time here, not inside the wait.
+        while (decoder_.pending() && pump(kQuietMs)) {
+        }
+    }
     keys.insert(keys.end(), decoded_.begin(), decoded_.end());
     decoded_.clear();
 }

@@ -88,6 +88,9 @@ TEST(KeyDecoderSequences, EveryKnownForm) {
         {"\x1b[8^", {ctrlEnd}},
         {"\x1b[4;5~", {ctrlEnd}},
         {"\x1b[8;5~", {ctrlEnd}},
+        // The keypad in application mode types its digits and Enter.
+        {"\x1bOp\x1bOy\x1bOn", {ch('0'), ch('9'), ch('.')}},
+        {"\x1bOM", {key(KeyCode::Enter)}},
     });
 }
 

@@ -184,6 +184,15 @@ TEST_F(PosixTerminalOnPty, KeysTypedBeforeTheStartComeFirstAndCtrlSArrives) {
     EXPECT_EQ(keys, expected);
 }
 
+TEST_F(PosixTerminalOnPty, ALoneEscTypedBeforeAWaitIsAWaitingKey) {
+    terminal_->open();
+    type("\x1b");
+    waitUntilReadable(1);
+    std::deque<Key> keys;
+    terminal_->takeWaitingKeys(keys);
+    EXPECT_EQ(keys, std::deque<Key>{Key{KeyCode::Escape}});
+}
+
 TEST_F(PosixTerminalOnPty, AResizeRedrawsWholeAndTooSmallAsksForMore) {
     terminal_->open();
     waitThroughEscape();
