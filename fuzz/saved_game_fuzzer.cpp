@@ -56,11 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           loaded.trainerWage == current.trainerWage && loaded.driverWage == current.driverWage);
     check(std::isfinite(loaded.capital) && std::isfinite(loaded.wagesPerTurn));
 
-    // A quote or an end-of-file byte in the text cannot be written back, and
-    // the largest doubles print as a 16-digit number beyond the double range.
-    const bool writable = loaded.municipality.find_first_of("\"\x1A") == std::string::npos &&
-                          std::fabs(loaded.wagesPerTurn) < 1e308;
-    if (!writable) return 0;
+    // A quote or an end-of-file byte in the text cannot be written back.
+    if (loaded.municipality.find_first_of("\"\x1A") != std::string::npos) return 0;
     const std::string line = savegame::writeSavedGame(loaded);
     check(line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0);
     const savegame::ReadResult again = savegame::readSavedGame(line, current);

@@ -132,6 +132,9 @@ bool replaceFile(const std::string& path, std::string_view bytes) {
     bool exists = false;
     if (::stat(target->c_str(), &old) == 0) {
         if (!S_ISREG(old.st_mode)) return false;
+        // A file that a plain open could not write (read-only) is not replaced
+        // either. Opening a regular file without truncating it changes nothing.
+        if (!UniqueFd(::open(target->c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))) return false;
         exists = true;
     } else if (errno != ENOENT) {
         return false;

@@ -40,7 +40,8 @@ private:
 // links followed), syncs it and renames it over the target, then syncs the
 // folder. A new file gets 0666 less the umask, an existing one keeps its mode.
 // On any failure the old file is as it was, the temporary file is gone and
-// false is returned. A target that exists and is not a regular file fails.
+// false is returned. A target that exists and is not a regular file, or that
+// could not be opened for writing (read-only), fails.
 bool replaceFile(const std::string& path, std::string_view bytes);
 
 // A regular file open for reading. Anything else (a folder, a pipe, a device)

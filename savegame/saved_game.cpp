@@ -4,7 +4,9 @@
 #include "savegame/saved_game.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <limits>
 #include <variant>
 
 #include "console/number_format.h"
@@ -132,13 +134,33 @@ bool store(const std::optional<T>& value, T& field) {
     return true;
 }
 
+// The writer rounds the largest doubles to 16 digits, up to
+// 1.797693134862316D+308, which lies just past the double range. An item up to
+// that magnitude is the largest double of its sign, so that every game the
+// writer saved loads again; anything beyond still does not fit.
+std::optional<double> largestDoubleInWritersReach(std::string_view item) {
+    const bool negative = !item.empty() && item.front() == '-';
+    if (!item.empty() && (item.front() == '-' || item.front() == '+')) item.remove_prefix(1);
+    std::string text(item);
+    for (char& ch : text)
+        if (ch == 'D' || ch == 'd') ch = 'e';
+    long double magnitude = -1;
+    std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    if (!(magnitude >= 0 && magnitude <= 1.797693134862316e308L)) return std::nullopt;
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    return negative ? -kLargest : kLargest;
+}
+
 // Stores the number item into its field; false when it does not fit.
 bool storeNumber(const Field& field, std::string_view item, GameState& state) {
     const console::NumberItem number = console::readNumberItem(item);
     if (number.typeMismatch) return false;
     return std::visit(Overloaded{
                           [&](float GameState::*f) { return store(number.single, state.*f); },
-                          [&](double GameState::*f) { return store(number.precise, state.*f); },
+                          [&](double GameState::*f) {
+                              return store(number.precise ? number.precise : largestDoubleInWritersReach(item),
+                                           state.*f);
+                          },
                           [&](std::int16_t GameState::*f) { return store(number.integer, state.*f); },
                           [](std::string GameState::*) { return false; },
                       },

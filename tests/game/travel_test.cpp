@@ -137,6 +137,9 @@ TEST(TravelScreen, MovesMadeAndChargedInOneStep) {
         {"to the town where it stands", {.from = game::kTown}, "2", 8870},
         {"to the village from the town", {.from = game::kTown}, "1", 9270},
         {"fractional wages", {.wagesPerTurn = 719.7900390625}, "1", 8880.2099609375f},
+        // At 1e9 the single step is 64: 1e9 - 432 rounds once to 999999552,
+        // whereas taking 400 and then 32 would round twice to 999999616.
+        {"the whole charge rounded once", {.capital = 1e9f, .wagesPerTurn = 32}, "1", 999999552},
         // 1.5 and 2.9 are floored by the menu prompt.
         {"1.5 is the village", {}, "1.5", 9270},
         {"2.9 is the town", {}, "2.9", 8870},

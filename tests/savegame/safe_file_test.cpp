@@ -153,6 +153,19 @@ TEST(SafeFileReplace, ReadOnlyFolderKeepsTheOldGame) {
     EXPECT_EQ(folder.names(), std::set<std::string>{"hra"});
 }
 
+TEST(SafeFileReplace, ReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
+    TempFolder folder;
+    writeWhole(folder / "hra", kOldGame);
+    ASSERT_EQ(::chmod((folder / "hra").c_str(), 0444), 0);
+    std::filesystem::create_symlink("hra", folder.path() / "link");
+    EXPECT_FALSE(replaceFile(folder / "hra", kLine));
+    EXPECT_FALSE(replaceFile(folder / "link", kLine));
+    EXPECT_EQ(readWhole(folder / "hra"), kOldGame);
+    EXPECT_EQ(modeOf(folder / "hra"), S_IFREG | 0444);
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"hra", "link"}));
+}
+
 TEST(SafeFileRead, ARegularFileIsReadToItsEnd) {
     TempFolder folder;
     writeWhole(folder / "hra", kLine);

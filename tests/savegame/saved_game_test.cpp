@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <span>
 #include <string>
 #include <tuple>
@@ -19,6 +20,8 @@ using game::GameState;
 using savegame::readSavedGame;
 using savegame::writeSavedGame;
 using testing_support::startState;
+
+constexpr double kLargestDouble = std::numeric_limits<double>::max();
 
 // The town circus: a ring, a tent, 8 places, 2 trained and 4 draft horses,
 // 3 artists, 2 trainers, 2 drivers, 7 employees, 12345.5 Kč, wages 560.
@@ -96,6 +99,8 @@ TEST(SavedGameWrite, NumbersInTheirPrintedDigits) {
         {-0.0f, -0.0, 0, "0,0,0,0,0,0,0,0,0,0,\"vesnice\",0\r\n"},
         {1, 719.7900390625, -32768, "0,0,0,0,-32768,0,0,0,0,1,\"vesnice\",719.7900390625\r\n"},
         {1, 1e20, 32767, "0,0,0,0,32767,0,0,0,0,1,\"vesnice\",1D+20\r\n"},
+        // Sixteen digits of the largest double round up past the double range.
+        {1, -kLargestDouble, 0, "0,0,0,0,0,0,0,0,0,1,\"vesnice\",-1.797693134862316D+308\r\n"},
     };
     for (const Case& c : cases) {
         GameState s = startState();
@@ -171,6 +176,9 @@ TEST(SavedGameRead, ItemValuesIntoTheirFields) {
         {1, "0.1", [](const GameState& s) { EXPECT_EQ(s.rings, 0.1f); }},
         {12, "0.1", [](const GameState& s) { EXPECT_EQ(s.wagesPerTurn, 0.1); }},
         {12, "1D+300", [](const GameState& s) { EXPECT_EQ(s.wagesPerTurn, 1e300); }},
+        // What the writer makes of the largest doubles is read as the largest.
+        {12, "1.797693134862316D+308", [](const GameState& s) { EXPECT_EQ(s.wagesPerTurn, kLargestDouble); }},
+        {12, "-17976931348623160D292", [](const GameState& s) { EXPECT_EQ(s.wagesPerTurn, -kLargestDouble); }},
         {10, "1.234568E+07", [](const GameState& s) { EXPECT_EQ(s.capital, 12345680.0f); }},
         {10, "3.4028235E+38", [](const GameState& s) { EXPECT_EQ(s.capital, 3.4028235e38f); }},
         {10, "1E-50", [](const GameState& s) { EXPECT_EQ(s.capital, 0); }},
@@ -221,6 +229,7 @@ TEST(SavedGameRead, FailsExactlyWhereTheFileEndsOrAnItemDoesNotFit) {
         {"capital beyond the single range", withItem(10, "1E+39"), 10},
         {"trainers beyond the single range", withItem(7, "-3.5E+38"), 7},
         {"wages beyond the double range", withItem(12, "1D+309"), 12},
+        {"wages just beyond what the writer writes", withItem(12, "-1.7976931348623161D+308"), 12},
         {"type mark on a fraction", withItem(1, "1.5%"), 1},
         {"type mark on too large a number", withItem(9, "40000%"), 9},
         {"long type mark on an exponent", withItem(12, "1E3&"), 12},
@@ -306,6 +315,11 @@ TEST(SavedGameRoundTrip, WrittenStatesReadBackAsTheyWere) {
     odd.wagesPerTurn = 2.0 / 3.0;
     odd.municipality = "long name, with comma\r\nand line end \xB0\xB2";
     states.push_back(odd);
+    for (double wages : {kLargestDouble, -kLargestDouble}) {
+        GameState largest = townCircus();
+        largest.wagesPerTurn = wages;
+        states.push_back(largest);
+    }
     for (const GameState& s : states) {
         const auto result = readSavedGame(writeSavedGame(s), s);
         ASSERT_TRUE(result.state) << "failed at item " << result.failedItem;
