@@ -213,7 +213,12 @@ ReadResult readSavedGame(std::string_view bytes, const GameState& current) {
     return readSavedGame(source, current);
 }
 
-bool saveToFile(const std::string& path, const GameState& state) { return replaceFile(path, writeSavedGame(state)); }
+bool saveToFile(const std::string& path, const GameState& state) {
+    // A place name (loaded from an odd file) holding a double quote or the end-of-file
+    // byte would not read back as written: fail the save rather than write such a file.
+    if (state.municipality.find_first_of("\"\x1A") != std::string::npos) return false;
+    return replaceFile(path, writeSavedGame(state));
+}
 
 std::optional<GameState> loadFromFile(const std::string& path, const GameState& current) {
     auto file = InputFile::open(path);

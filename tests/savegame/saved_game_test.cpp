@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <set>
 #include <span>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "game/screen_fixture.h"
+#include "savegame/temp_folder.h"
 
 namespace {
 
@@ -115,6 +117,27 @@ TEST(SavedGameWrite, TextIsWrittenAsItsBytesWithoutEscaping) {
     GameState s = startState();
     s.municipality = "a,b\r\n\x1A";
     EXPECT_EQ(writeSavedGame(s), "0,0,0,0,0,0,0,0,0,50000,\"a,b\r\n\x1A\",0\r\n");
+}
+
+TEST(SavedGameFile, APlaceNameThatWouldNotReadBackFailsTheSaveAndKeepsTheOldGame) {
+    testing_support::TempFolder folder;
+    const std::string path = folder / "hra";
+    ASSERT_TRUE(savegame::saveToFile(path, startState()));
+    const std::string old = testing_support::readWhole(path);
+    for (const char* place : {"ve\"snice", "ves\x1Anice"}) {
+        GameState s = startState();
+        s.municipality = place;
+        EXPECT_FALSE(savegame::saveToFile(path, s)) << place;
+        EXPECT_EQ(testing_support::readWhole(path), old);
+        EXPECT_EQ(folder.names(), std::set<std::string>{"hra"});
+    }
+    // Other control bytes read back as they were written.
+    GameState s = startState();
+    s.municipality = "v\x1b[2J\r\n,x";
+    ASSERT_TRUE(savegame::saveToFile(path, s));
+    const auto loaded = savegame::loadFromFile(path, startState());
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->municipality, s.municipality);
 }
 
 TEST(SavedGameRead, TheTwoExamplesGiveTheirStates) {
