@@ -189,6 +189,23 @@ TEST(MainMenu, CtrlCEndingAScreensWaitBreaksAtTheNextPrompt) {
     EXPECT_EQ(run.last().rowText(2), " RIDIZA ESTRANZO SIMULÁTOR - hlavní menu");
 }
 
+TEST(MainMenu, BankruptcyAfterATurnEndsTheProgramAfterOneKey) {
+    // A small circus, then a performance at a price so negative that the takings sink it.
+    Script script;
+    for (const char* visit : {"1\r1\r", "1\r3\r", "1\r4\r", "3\r1\r", "3\r2\r"})
+        script = script + keys(visit) + key(KeyCode::Other);
+    GameRun run(script + keys("6\r-1000000\r") + key(KeyCode::Other) + keys("10\r"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.terminal.closes, 1);
+    // The key after the game-over lines is the last one taken: "10" is never read.
+    EXPECT_FALSE(run.terminal.scriptDone());
+    const auto& s = run.last();
+    EXPECT_EQ(s.rowText(4), " Zadejte cenu 1 vstupenky (v Kč): ? -1000000");
+    EXPECT_EQ(s.rowText(6), " TOTO KOLO JIŽ NEMÁTE Z ČEHO ZAPLATIT PLATY ZAMĚSTNANCŮ!");
+    EXPECT_EQ(s.rowText(9), " Stiskněte nějakou klávesu...");
+    EXPECT_EQ(run.terminal.frames.at(run.terminal.frames.size() - 2), s);
+}
+
 TEST(GameState, StartValuesAndWages) {
     game::GameState s;
     game::setStartValues(s);
