@@ -22,9 +22,15 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$build/artifacts"
 
+# Each target's log goes to a file; its tail is shown when it finds a fault.
 for target in saved_game number_syntax line_editor; do
-    echo "== ${target}_fuzzer for ${seconds}s"
     mkdir -p "$scratch/$target"
-    "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-        -artifact_prefix="$build/artifacts/${target}-" "$scratch/$target" "fuzz/corpus/$target"
+    log="$build/${target}.log"
+    if ! "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+        -artifact_prefix="$build/artifacts/${target}-" "$scratch/$target" "fuzz/corpus/$target" >"$log" 2>&1; then
+        tail -n 60 "$log" >&2
+        echo "fuzz/run.sh: ${target}_fuzzer found a fault (inputs in $build/artifacts)" >&2
+        exit 1
+    fi
+    echo "fuzz: ${target}_fuzzer, ${seconds}s: $(grep -m1 -o 'number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs, no fault"
 done
