@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -142,25 +144,43 @@ TEST(SafeFileReplace, AFailedWriteLeavesTheOldGameAndNoTemporaryFile) {
     EXPECT_EQ(readWhole(folder / "hra"), kLine);
 }
 
+// Whether a save to `path` succeeds for an ordinary user. Permissions stop no
+// write for root (as CI runs), so there the save runs in a child process that
+// has become the unprivileged user nobody first.
+bool replacesAsUser(const std::string& path) {
+    if (::geteuid() != 0) return replaceFile(path, kLine);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+            ::setresuid(kNobody, kNobody, kNobody) != 0)
+            ::_exit(2);
+        ::_exit(replaceFile(path, kLine) ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "could not become an ordinary user";
+    return !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST(SafeFileReplace, ReadOnlyFolderKeepsTheOldGame) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; the file size limit case covers a failed write";
     TempFolder folder;
     writeWhole(folder / "hra", kOldGame);
     ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
-    EXPECT_FALSE(replaceFile(folder / "hra", kLine));
+    EXPECT_FALSE(replacesAsUser(folder / "hra"));
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
     EXPECT_EQ(readWhole(folder / "hra"), kOldGame);
     EXPECT_EQ(folder.names(), std::set<std::string>{"hra"});
 }
 
 TEST(SafeFileReplace, ReadOnlyFileIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
     TempFolder folder;
     writeWhole(folder / "hra", kOldGame);
     ASSERT_EQ(::chmod((folder / "hra").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);  // only the file's own mode stops the save
     std::filesystem::create_symlink("hra", folder.path() / "link");
-    EXPECT_FALSE(replaceFile(folder / "hra", kLine));
-    EXPECT_FALSE(replaceFile(folder / "link", kLine));
+    EXPECT_FALSE(replacesAsUser(folder / "hra"));
+    EXPECT_FALSE(replacesAsUser(folder / "link"));
     EXPECT_EQ(readWhole(folder / "hra"), kOldGame);
     EXPECT_EQ(modeOf(folder / "hra"), S_IFREG | 0444);
     EXPECT_EQ(folder.names(), (std::set<std::string>{"hra", "link"}));
