@@ -18,6 +18,8 @@
 //   decoded afresh.
 #include "console/key_decoder.h"
 
+#include <algorithm>
+
 #include <optional>
 
 #include "console/cp852.h"
@@ -200,6 +202,14 @@ void KeyDecoder::feedGround(std::uint8_t byte, std::deque<Key>& keys) {
 }
 
 void KeyDecoder::feedSequence(std::uint8_t byte, std::deque<Key>& keys) {
+    // rxvt ends its Shift forms of Ins, Del, Home and End with '$' (ESC [ 2 $):
+    // the plain keys, not an intermediate byte waiting for a final one.
+    if (byte == '$' && state_ == State::Csi && length_ > 0 && !overflow_ &&
+        std::all_of(buffer_, buffer_ + length_, [](std::uint8_t b) { return b >= '0' && b <= '9'; })) {
+        state_ = State::Ground;
+        if (auto key = decodeSequence(true, buffer_, length_, '~')) keys.push_back(*key);
+        return;
+    }
     if (byte >= 0x20 && byte <= 0x3F) {
         if (length_ < sizeof buffer_)
             buffer_[length_++] = byte;

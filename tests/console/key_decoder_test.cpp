@@ -88,6 +88,8 @@ TEST(KeyDecoderSequences, EveryKnownForm) {
         {"\x1b[8^", {ctrlEnd}},
         {"\x1b[4;5~", {ctrlEnd}},
         {"\x1b[8;5~", {ctrlEnd}},
+        // rxvt's Shift forms are the plain keys.
+        {"\x1b[2$\x1b[3$\x1b[7$\x1b[8$a", {key(KeyCode::Insert), key(KeyCode::Delete), home, end, ch('a')}},
         // The keypad in application mode types its digits and Enter.
         {"\x1bOp\x1bOy\x1bOn", {ch('0'), ch('9'), ch('.')}},
         {"\x1bOM", {key(KeyCode::Enter)}},
