@@ -154,24 +154,29 @@ std::string formatNumber(double value) { return withSignAndBlank(numberDigits(va
 std::string formatNumber(std::int16_t value) { return withSignAndBlank(numberDigits(value)); }
 
 std::string formatGrouped(float value) {
-    if (!std::isfinite(value)) return "%" + nonFinite(value);
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + string here.
+    std::string out = "%";
+    if (!std::isfinite(value)) return out.append(nonFinite(value));
     const bool negative = value < 0;
     Decimal d;
     if (value != 0) {
         d = exactDecimal(std::fabs(static_cast<double>(value)));
         roundSignificant(d, 16);
     }
-    const std::string text = (negative ? "-" : "") + groupThousands(value == 0 ? "0" : wholeDigits(d));
-    if (text.size() <= 7) return std::string(7 - text.size(), ' ') + text;
-    if (text.size() <= 11) return "%" + text;
+    std::string text = negative ? "-" : "";
+    text.append(groupThousands(value == 0 ? "0" : wholeDigits(d)));
+    if (text.size() <= 7) return text.insert(0, 7 - text.size(), ' ');
+    if (text.size() <= 11) return out.append(text);
 
     // Only magnitudes of 1e8 and more get here, so the exponent is 3 to 33.
     roundSignificant(d, 6);
     std::string six = d.digits;
     six.resize(6, '0');
     const std::string exponent = std::to_string(d.k - 6);
-    return "%" + std::string(negative ? "-" : " ") + six + "E+" + std::string(exponent.size() < 2 ? 1 : 0, '0') +
-           exponent;
+    out += negative ? '-' : ' ';
+    out.append(six).append("E+");
+    if (exponent.size() < 2) out += '0';
+    return out.append(exponent);
 }
 
 void writeNumber(Console& console, float value) { console.writeText(formatNumber(value)); }

@@ -23,8 +23,9 @@ std::string_view leaveSequence() {
 
 std::string tooSmallScreen(bool utf8) {
     std::string out = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-    out += utf8 ? "Okno je příliš malé. Zvětšete je prosím alespoň na 80 × 24 znaků."
-                : "Okno je prilis male. Zvetsete je prosim alespon na 80 x 24 znaku.";
+    // Two short lines, so that a narrow window does not break a word.
+    out += utf8 ? "Okno je příliš malé.\r\nZvětšete je prosím alespoň na 80 × 24 znaků."
+                : "Okno je prilis male.\r\nZvetsete je prosim alespon na 80 x 24 znaku.";
     return out;
 }
 

@@ -17,7 +17,8 @@ row_is 2 "$ASCII_TITLE" || fail "row 2: $(row 2)"
 
 for size in "60 20" "79 30" "100 23"; do
     resize $size
-    wait_for "the request for a larger window at $size" screen_has "Okno je prilis male. Zvetsete je"
+    wait_for "the request for a larger window at $size" row_is 2 "Zvetsete je prosim alespon na 80 x 24 znaku."
+    row_is 1 "Okno je prilis male." || fail "row 1 at $size: $(row 1)"
     [[ "$(cursor)" == *,0 ]] || fail "cursor shown in a window too small"
 done
 type_keys 7
