@@ -61,7 +61,7 @@ void askChoice(Game& game, int highest, std::string_view prompt, const FixedPosi
 
 void mainMenu(Game& game) {
     console::Console& c = game.console;
-    c.clearScreen();
+    // showScreenTitle clears the screen, here in 15 on 1 whatever the last screen left.
     c.setColors(kBrightWhite, kBlue);
     c.showScreenTitle(" RIDIZA ESTRANZO SIMULÁTOR - hlavní menu"_cp, {" Základní volby:"_cp});
     c.writeLine(" 1. Koupit"_cp);

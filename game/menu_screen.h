@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "game/game.h"
+#include "game/stored_single.h"
 
 namespace game {
 
@@ -31,7 +32,7 @@ inline int askMenuChoice(Game& game, std::string_view title, std::initializer_li
 }
 
 // One single-precision addition.
-inline float plus(float field, Extended amount) { return static_cast<float>(Extended(field) + amount); }
+inline float plus(float field, Extended amount) { return storeSingle(Extended(field) + amount); }
 
 // Money checks refuse only when the capital is less than the amount: equal is enough.
 inline bool lacksMoney(const GameState& state, int amount) { return Extended(state.capital) < amount; }
