@@ -34,7 +34,7 @@ void writeError(std::string_view line) {
 
 void dieOf(int signo) {
     // The signal was handled; a core of the re-raise would show nothing.
-    if (signo == SIGQUIT) {
+    if (signo == SIGQUIT || signo == SIGXCPU) {
         rlimit core{};
         if (getrlimit(RLIMIT_CORE, &core) == 0) {
             core.rlim_cur = 0;
@@ -62,19 +62,26 @@ int runOnPosixTerminal(const std::function<int(Terminal&)>& run) {
     int status = 0;
     int signo = 0;
     std::optional<std::string> failure;
+    bool refused = false;
     {
         PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, utf8, erasesInBackgroundColor(std::getenv("TERM")));
         try {
             status = run(terminal);
         } catch (const TerminatedBySignal& e) {
             signo = e.signal;
+        } catch (const RawModeUnavailable&) {
+            refused = true;
         } catch (const std::exception& e) {
             failure = e.what();
         } catch (...) {
             failure = "?";
         }
         terminal.release();
-        if (!signo && !failure) signo = terminal.lateSignal();
+        if (!signo && !failure && !refused) signo = terminal.lateSignal();
+    }
+    if (refused) {
+        writeError(rawModeRefusal(utf8));
+        return kRefusedStatus;
     }
     if (failure) {
         writeError(failureLine(*failure, utf8));

@@ -1,9 +1,10 @@
 // The handlers do only what is async-signal-safe: set a flag, write a byte,
-// write prepared bytes, tcsetattr, raise. Fatal signals run on their own stack
-// so a stack overflow still restores the terminal.
+// write prepared bytes, tcgetpgrp, tcsetattr, tcflush, raise. Fatal signals
+// run on their own stack so a stack overflow still restores the terminal.
 #include "posix/signal_relay.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,11 +20,26 @@ namespace console {
 
 namespace {
 
-constexpr int kTerminating[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kRelayed[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH, SIGCONT};
-constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kTerminatingFixed[] = {
+    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+constexpr int kJobControl[] = {SIGTSTP, SIGWINCH, SIGCONT};
+constexpr int kIgnored[] = {SIGXFSZ, SIGPIPE};
+constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
-bool keepsIgnored(int signo) { return signo != SIGWINCH && signo != SIGCONT; }
+bool isTerminating(int signo) {
+    if (signo >= SIGRTMIN && signo <= SIGRTMAX) return true;
+    return std::find(std::begin(kTerminatingFixed), std::end(kTerminatingFixed), signo) != std::end(kTerminatingFixed);
+}
 
 // Everything a handler can reach.
 struct HandlerState {
@@ -53,9 +69,14 @@ void relaySignal(int signo) {
     errno = savedErrno;
 }
 
+// Bounded: the output is written once as far as the terminal takes it (the
+// game's own description of it does not block), the modes are set without
+// waiting for the output to drain.
 void restoreAfterCrash() {
     if (!handlerState.crashArmed) return;
     handlerState.crashArmed = 0;
+    const pid_t foreground = tcgetpgrp(handlerState.crashInput);
+    if (foreground >= 0 && foreground != getpgrp()) return;
     const char* bytes = handlerState.crashBytes;
     std::size_t left = handlerState.crashLength;
     while (left > 0) {
@@ -65,7 +86,8 @@ void restoreAfterCrash() {
         bytes += n;
         left -= static_cast<std::size_t>(n);
     }
-    tcsetattr(handlerState.crashInput, TCSAFLUSH, &handlerState.crashModes);
+    tcsetattr(handlerState.crashInput, TCSANOW, &handlerState.crashModes);
+    tcflush(handlerState.crashInput, TCIFLUSH);
 }
 
 void dieOfFatalSignal(int signo) {
@@ -88,58 +110,91 @@ struct sigaction action(void (*handler)(int), int flags) {
     return sa;
 }
 
+void check(int result, const char* what) {
+    if (result != 0) throw std::system_error(errno, std::generic_category(), what);
+}
+
+bool take(int signo) {
+    if (!handlerState.arrived[signo]) return false;
+    handlerState.arrived[signo] = 0;
+    return true;
+}
+
 }  // namespace
 
 SignalRelay::SignalRelay() {
     if (handlerState.installed) throw std::logic_error("signal relay installed twice");
     int fds[2];
-    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+    check(pipe2(fds, O_NONBLOCK | O_CLOEXEC), "pipe2");
     handlerState.wakeRead = fds[0];
     handlerState.wakeWrite = fds[1];
-    for (int signo : kRelayed) handlerState.arrived[signo] = 0;
+    for (int signo = 1; signo < NSIG; ++signo) handlerState.arrived[signo] = 0;
     handlerState.installed = true;
+    try {
+        install();
+    } catch (...) {
+        uninstall();
+        throw;
+    }
+}
 
+void SignalRelay::install() {
     sigset_t handled;
     sigemptyset(&handled);
-    const struct sigaction relay = action(relaySignal, SA_RESTART);
-    for (int signo : kRelayed) {
+    auto set = [&](int signo, const struct sigaction& sa) {
         struct sigaction old {};
-        sigaction(signo, nullptr, &old);
-        if (keepsIgnored(signo) && old.sa_handler == SIG_IGN) {
-            if (signo == SIGTSTP) stopAllowed_ = false;
-            continue;
-        }
-        sigaction(signo, &relay, &old);
+        check(sigaction(signo, &sa, &old), "sigaction");
         previous_.emplace_back(signo, old);
         sigaddset(&handled, signo);
+    };
+
+    const struct sigaction relay = action(relaySignal, SA_RESTART);
+    for (int signo = 1; signo < NSIG; ++signo) {
+        if (!isTerminating(signo)) continue;
+        struct sigaction old {};
+        check(sigaction(signo, nullptr, &old), "sigaction");
+        if (old.sa_handler == SIG_IGN) continue;  // nohup and the like
+        set(signo, relay);
     }
+    for (int signo : kJobControl) {
+        struct sigaction old {};
+        check(sigaction(signo, nullptr, &old), "sigaction");
+        if (signo == SIGTSTP && old.sa_handler == SIG_IGN) {
+            stopAllowed_ = false;
+            continue;
+        }
+        set(signo, relay);
+    }
+    for (int signo : kIgnored) set(signo, action(SIG_IGN, 0));
 
     stack_t stack{};
     stack.ss_sp = handlerState.altStack;
     stack.ss_size = sizeof handlerState.altStack;
-    sigaltstack(&stack, &previousAltStack_);
+    check(sigaltstack(&stack, &previousAltStack_), "sigaltstack");
+    altStackSet_ = true;
     const struct sigaction fatal = action(dieOfFatalSignal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
-    for (int signo : kFatal) {
-        struct sigaction old {};
-        sigaction(signo, &fatal, &old);
-        previous_.emplace_back(signo, old);
-        sigaddset(&handled, signo);
-    }
+    for (int signo : kFatal) set(signo, fatal);
+    // The stop in the background must not be held back by an inherited mask.
+    sigaddset(&handled, SIGTTOU);
+    check(sigprocmask(SIG_UNBLOCK, &handled, &previousMask_), "sigprocmask");
+    maskChanged_ = true;
     handlerState.previousTerminate = std::set_terminate(terminateAfterRestoring);
-    sigprocmask(SIG_UNBLOCK, &handled, &previousMask_);
 }
 
-SignalRelay::~SignalRelay() {
-    std::set_terminate(handlerState.previousTerminate);
+void SignalRelay::uninstall() {
+    if (handlerState.previousTerminate) std::set_terminate(handlerState.previousTerminate);
     handlerState.previousTerminate = nullptr;
     for (auto it = previous_.rbegin(); it != previous_.rend(); ++it) sigaction(it->first, &it->second, nullptr);
-    sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
-    sigaltstack(&previousAltStack_, nullptr);
+    previous_.clear();
+    if (maskChanged_) sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
+    if (altStackSet_) sigaltstack(&previousAltStack_, nullptr);
     ::close(handlerState.wakeRead);
     ::close(handlerState.wakeWrite);
     handlerState.wakeRead = handlerState.wakeWrite = -1;
     handlerState.installed = false;
 }
+
+SignalRelay::~SignalRelay() { uninstall(); }
 
 int SignalRelay::wakeFd() const { return handlerState.wakeRead; }
 
@@ -149,17 +204,16 @@ void SignalRelay::drainWakeups() {
     }
 }
 
-namespace {
-bool take(int signo) {
-    if (!handlerState.arrived[signo]) return false;
-    handlerState.arrived[signo] = 0;
-    return true;
+void SignalRelay::waitForSignal() {
+    pollfd wake{handlerState.wakeRead, POLLIN, 0};
+    while (poll(&wake, 1, -1) < 0 && errno == EINTR) {
+    }
+    drainWakeups();
 }
-}  // namespace
 
 int SignalRelay::takeTermination() {
-    for (int signo : kTerminating)
-        if (take(signo)) return signo;
+    for (int signo = 1; signo < NSIG; ++signo)
+        if (isTerminating(signo) && take(signo)) return signo;
     return 0;
 }
 
@@ -178,7 +232,16 @@ void SignalRelay::stopJob() {
     kill(0, SIGTSTP);
     sigaction(SIGTSTP, &mine, nullptr);
     take(SIGTSTP);
+}
+
+bool SignalRelay::stopInBackground() {
+    const struct sigaction stop = action(SIG_DFL, 0);
+    struct sigaction before {};
+    sigaction(SIGTTOU, &stop, &before);
     take(SIGCONT);
+    kill(0, SIGTTOU);
+    sigaction(SIGTTOU, &before, nullptr);
+    return take(SIGCONT);
 }
 
 void armCrashRestore(int inputFd, int outputFd, const termios& saved, std::string_view bytes) {
