@@ -219,7 +219,7 @@ TEST_F(PosixTerminalOnPty, AContinueSetsRawModeAgainAndRedrawsWhole) {
     terminal_->takeWaitingKeys(keys);
     termios now{};
     ASSERT_EQ(tcgetattr(user_, &now), 0);
-    EXPECT_EQ(now.c_lflag & (ECHO | ICANON | ISIG), 0u);
+    ASSERT_EQ(now.c_lflag & (ECHO | ICANON | ISIG), 0u);
     waitThroughEscape();
     EXPECT_EQ(output().rfind(kFullRedraw, 0), 0u);
 }
