@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <system_error>
 
-#include "console/console.h"
 
 namespace console {
 
@@ -178,9 +177,5 @@ std::string formatGrouped(float value) {
     if (exponent.size() < 2) out += '0';
     return out.append(exponent);
 }
-
-void writeNumber(Console& console, float value) { console.writeText(formatNumber(value)); }
-void writeNumber(Console& console, double value) { console.writeText(formatNumber(value)); }
-void writeNumber(Console& console, std::int16_t value) { console.writeText(formatNumber(value)); }
 
 }  // namespace console
