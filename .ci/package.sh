@@ -54,4 +54,5 @@ installed=""
 for file in "${files[@]}"; do
     [[ ! -e $file ]] || fail "left behind after removal: $file"
 done
+[[ ! -e /usr/share/doc/estranzo ]] || fail "left behind after removal: /usr/share/doc/estranzo"
 echo "package: ok (${#files[@]} files installed and removed)"
