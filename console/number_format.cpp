@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "console/console.h"
 #include "console/exact_decimal.h"
 
 namespace console {
@@ -148,9 +147,5 @@ std::string formatGrouped(float value) {
     if (exponent.size() < 2) out += '0';
     return out.append(exponent);
 }
-
-void writeNumber(Console& console, float value) { console.writeText(formatNumber(value)); }
-void writeNumber(Console& console, double value) { console.writeText(formatNumber(value)); }
-void writeNumber(Console& console, std::int16_t value) { console.writeText(formatNumber(value)); }
 
 }  // namespace console

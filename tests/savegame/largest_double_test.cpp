@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "console/exact_decimal.h"
-#include "game/screen_fixture.h"
+#include "support/game_state_text.h"
 #include "savegame/saved_game.h"
 
 namespace {
