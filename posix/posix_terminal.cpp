@@ -6,7 +6,6 @@
 #include "posix/posix_terminal.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,9 +13,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "terminal/presenter.h"
+#include "posix/posix_calls.h"
 #include "posix/signal_relay.h"
 #include "posix/terminal_sequences.h"
+#include "terminal/presenter.h"
 
 namespace console {
 
@@ -73,9 +73,7 @@ void PosixTerminal::release() {
 
 void PosixTerminal::enterRawMode() {
     termios raw = saved_;
-    cfmakeraw(&raw);  // also ISIG, IXON and ICRNL off: Ctrl+C, Ctrl+Z, Ctrl+S and Enter come as bytes
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    makeRaw(raw);  // also ISIG, IXON and ICRNL off: Ctrl+C, Ctrl+Z, Ctrl+S and Enter come as bytes
     setModes(input_, raw, TCSADRAIN);  // keeps what was typed ahead
     armCrashRestore(input_, output_, saved_, leaveSequence());
 }
@@ -87,11 +85,7 @@ void PosixTerminal::leaveRawMode() {
 }
 
 void PosixTerminal::readSize() {
-    winsize size{};
-    if (ioctl(output_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        rows_ = size.ws_row;
-        columns_ = size.ws_col;
-    }
+    readWindowSize(output_, rows_, columns_);
 }
 
 void PosixTerminal::takeWaitingKeys(std::deque<Key>& keys) {
