@@ -52,8 +52,9 @@ void dieOf(int signo) {
 }  // namespace
 
 int runOnPosixTerminal(const std::function<int(Terminal&)>& run) {
-    std::setlocale(LC_CTYPE, "");
-    const bool utf8 = codesetIsUtf8(nl_langinfo(CODESET));
+    const char* locale = std::setlocale(LC_CTYPE, "");
+    const bool utf8 = terminalTakesUtf8(locale, nl_langinfo(CODESET), std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                        std::getenv("LANG"));
     if (auto refusal = startRefusal(std::getenv("TERM"), isatty(STDIN_FILENO), isatty(STDOUT_FILENO), utf8)) {
         writeError(*refusal);
         return kRefusedStatus;
