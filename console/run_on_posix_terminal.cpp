@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "console/codeset_conversion.h"
 #include "console/posix_terminal.h"
 #include "console/terminal_sequences.h"
 
@@ -64,7 +65,11 @@ int runOnPosixTerminal(const std::function<int(Terminal&)>& run) {
     int signo = 0;
     std::optional<std::string> failure;
     {
-        PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, utf8, erasesInBackgroundColor(std::getenv("TERM")));
+        // A single-byte locale other than C gets its own codeset's letters.
+        std::optional<SingleByteCodeset> singleByte;
+        if (!utf8 && locale && MB_CUR_MAX == 1) singleByte = singleByteCodeset(nl_langinfo(CODESET));
+        PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, utf8, erasesInBackgroundColor(std::getenv("TERM")),
+                               std::move(singleByte));
         try {
             status = run(terminal);
         } catch (const TerminatedBySignal& e) {
