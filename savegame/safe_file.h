@@ -1,5 +1,5 @@
 // The two file operations of the saved games, made safe for the player's data:
-// a replace that puts the new content in place in one step or not at all, and
+// a replace that keeps the old content until the new one can be had whole, and
 // a reader that opens only regular files and never blocks.
 #pragma once
 
