@@ -32,8 +32,14 @@ void setModes(int fd, const termios& modes, int when) {
 
 }  // namespace
 
-PosixTerminal::PosixTerminal(int input, int output, bool utf8, bool backgroundColorErase)
-    : input_(input), output_(output), utf8_(utf8), backgroundColorErase_(backgroundColorErase) {}
+PosixTerminal::PosixTerminal(int input, int output, bool utf8, bool backgroundColorErase,
+                             std::optional<SingleByteCodeset> singleByte)
+    : input_(input),
+      output_(output),
+      utf8_(utf8),
+      backgroundColorErase_(backgroundColorErase),
+      singleByte_(utf8 ? std::nullopt : std::move(singleByte)),
+      decoder_(singleByte_ ? KeyDecoder(singleByte_->input) : KeyDecoder()) {}
 
 PosixTerminal::~PosixTerminal() {
     try {
@@ -200,7 +206,8 @@ void PosixTerminal::present(const TextScreen& screen) {
         return;
     }
     if (shown_ && *shown_ == screen) return;
-    const PresentOptions options{utf8_, rows_, columns_, backgroundColorErase_};
+    const PresentOptions options{utf8_, rows_, columns_, backgroundColorErase_,
+                                 singleByte_ ? &singleByte_->output : nullptr};
     send(presentFrame(shown_ ? &*shown_ : nullptr, screen, options));
     shown_ = screen;
 }
