@@ -4,8 +4,6 @@
 // check runs before the result is shown.
 #include "game/performance.h"
 
-#include <cmath>
-
 #include "console/number_format.h"
 #include "console/prompts.h"
 #include "game/actions.h"
@@ -19,7 +17,7 @@ namespace {
 constexpr PlaceRow kVillageRow{5, 10, 3, 50, 75, 100};
 constexpr PlaceRow kTownRow{10, 20, 6, 100, 125, 150};
 
-float floorStored(Extended value) { return storeSingle(std::floor(value)); }
+float floorStored(Extended value) { return storeSingle(floor(value)); }
 
 }  // namespace
 

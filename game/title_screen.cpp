@@ -79,9 +79,9 @@ void showTitleScreen(Console& console) {
     console.writeLine("     Kontakt:");
 
     console.setColors(kBrightWhite, kBlue);
-    console.writeLine("     Návod a popis hry najdete v souboru"_cp);
-    console.writeLine("     README.md v kořenové složce projektu"_cp);
-    console.writeLine("     estranzo.");
+    console.writeLine("     Návod a popis hry: příkaz man estranzo"_cp);
+    console.writeLine("     (ve složce zdrojových kódů hry:"_cp);
+    console.writeLine("     man -l docs/estranzo.6).");
     console.writeLine({});
     console.writeLine("     Chyby a náměty: evidence úkolů projektu."_cp);
     console.writeLine({});

@@ -7,7 +7,6 @@
 #include "posix/posix_terminal.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,10 +14,11 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "terminal/presenter.h"
+#include "posix/posix_calls.h"
 #include "posix/signal_relay.h"
 #include "posix/terminal_output.h"
 #include "posix/terminal_sequences.h"
+#include "terminal/presenter.h"
 
 namespace console {
 
@@ -53,8 +53,14 @@ bool inForeground(int fd) {
 
 }  // namespace
 
-PosixTerminal::PosixTerminal(int input, int output, bool utf8, bool backgroundColorErase)
-    : input_(input), output_(output), utf8_(utf8), backgroundColorErase_(backgroundColorErase) {}
+PosixTerminal::PosixTerminal(int input, int output, bool utf8, bool backgroundColorErase,
+                             std::optional<SingleByteCodeset> singleByte)
+    : input_(input),
+      output_(output),
+      utf8_(utf8),
+      backgroundColorErase_(backgroundColorErase),
+      singleByte_(utf8 ? std::nullopt : std::move(singleByte)),
+      decoder_(singleByte_ ? KeyDecoder(singleByte_->input) : KeyDecoder()) {}
 
 PosixTerminal::~PosixTerminal() {
     try {
@@ -98,9 +104,7 @@ void PosixTerminal::release() {
 
 void PosixTerminal::enterRawMode() {
     termios raw = saved_;
-    cfmakeraw(&raw);  // also ISIG, IXON and ICRNL off: Ctrl+C, Ctrl+Z, Ctrl+S and Enter come as bytes
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    makeRaw(raw);  // also ISIG, IXON and ICRNL off: Ctrl+C, Ctrl+Z, Ctrl+S and Enter come as bytes
     // TCSANOW keeps what was typed ahead.
     if (!setModes(input_, raw) || !isRaw(input_)) {
         setModes(input_, saved_);
@@ -121,11 +125,7 @@ void PosixTerminal::leaveRawMode() {
 }
 
 void PosixTerminal::readSize() {
-    winsize size{};
-    if (ioctl(output_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        rows_ = size.ws_row;
-        columns_ = size.ws_col;
-    }
+    readWindowSize(output_, rows_, columns_);
 }
 
 void PosixTerminal::takeWaitingKeys(std::deque<Key>& keys) {
@@ -285,7 +285,8 @@ void PosixTerminal::present(const TextScreen& screen) {
         return;
     }
     if (shown_ && *shown_ == screen) return;
-    const PresentOptions options{utf8_, rows_, columns_, backgroundColorErase_};
+    const PresentOptions options{utf8_, rows_, columns_, backgroundColorErase_,
+                                 singleByte_ ? &singleByte_->output : nullptr};
     send(presentFrame(shown_ ? &*shown_ : nullptr, screen, options));
     shown_ = screen;
 }

@@ -3,7 +3,6 @@
 // run on their own stack so a stack overflow still restores the terminal.
 #include "posix/signal_relay.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -13,8 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
+
+#include "posix/posix_calls.h"
 
 namespace console {
 
@@ -36,9 +38,18 @@ constexpr int kJobControl[] = {SIGTSTP, SIGWINCH, SIGCONT};
 constexpr int kIgnored[] = {SIGXFSZ, SIGPIPE};
 constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
-bool isTerminating(int signo) {
-    if (signo >= SIGRTMIN && signo <= SIGRTMAX) return true;
-    return std::find(std::begin(kTerminatingFixed), std::end(kTerminatingFixed), signo) != std::end(kTerminatingFixed);
+// One flag per signal number up to the largest named one (NSIG is not POSIX);
+// the real-time signals, numbered above them, share one slot for the number.
+constexpr int kFlagCount = std::max({*std::max_element(std::begin(kTerminatingFixed), std::end(kTerminatingFixed)),
+                                     *std::max_element(std::begin(kJobControl), std::end(kJobControl))}) + 1;
+
+bool isRealTime(int signo) {
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+    return signo >= SIGRTMIN && signo <= SIGRTMAX;
+#else
+    (void)signo;
+    return false;
+#endif
 }
 
 // Everything a handler can reach.
@@ -46,7 +57,8 @@ struct HandlerState {
     bool installed = false;
     int wakeRead = -1;
     int wakeWrite = -1;
-    volatile std::sig_atomic_t arrived[NSIG] = {};
+    volatile std::sig_atomic_t arrived[kFlagCount] = {};
+    volatile std::sig_atomic_t realTimeArrived = 0;  // its number
 
     volatile std::sig_atomic_t crashArmed = 0;
     int crashInput = -1;
@@ -63,7 +75,10 @@ HandlerState handlerState;
 
 void relaySignal(int signo) {
     const int savedErrno = errno;
-    handlerState.arrived[signo] = 1;
+    if (signo < kFlagCount)
+        handlerState.arrived[signo] = 1;
+    else
+        handlerState.realTimeArrived = signo;
     const char byte = static_cast<char>(signo);
     [[maybe_unused]] const ssize_t written = write(handlerState.wakeWrite, &byte, 1);
     errno = savedErrno;
@@ -125,10 +140,11 @@ bool take(int signo) {
 SignalRelay::SignalRelay() {
     if (handlerState.installed) throw std::logic_error("signal relay installed twice");
     int fds[2];
-    check(pipe2(fds, O_NONBLOCK | O_CLOEXEC), "pipe2");
+    if (!openNonBlockingPipe(fds)) throw std::system_error(errno, std::generic_category(), "pipe");
     handlerState.wakeRead = fds[0];
     handlerState.wakeWrite = fds[1];
-    for (int signo = 1; signo < NSIG; ++signo) handlerState.arrived[signo] = 0;
+    for (auto& flag : handlerState.arrived) flag = 0;
+    handlerState.realTimeArrived = 0;
     handlerState.installed = true;
     try {
         install();
@@ -149,13 +165,15 @@ void SignalRelay::install() {
     };
 
     const struct sigaction relay = action(relaySignal, SA_RESTART);
-    for (int signo = 1; signo < NSIG; ++signo) {
-        if (!isTerminating(signo)) continue;
+    auto relayUnlessIgnored = [&](int signo) {
         struct sigaction old {};
         check(sigaction(signo, nullptr, &old), "sigaction");
-        if (old.sa_handler == SIG_IGN) continue;  // nohup and the like
-        set(signo, relay);
-    }
+        if (old.sa_handler != SIG_IGN) set(signo, relay);  // nohup and the like
+    };
+    for (int signo : kTerminatingFixed) relayUnlessIgnored(signo);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+    for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) relayUnlessIgnored(signo);
+#endif
     for (int signo : kJobControl) {
         struct sigaction old {};
         check(sigaction(signo, nullptr, &old), "sigaction");
@@ -212,8 +230,12 @@ void SignalRelay::waitForSignal() {
 }
 
 int SignalRelay::takeTermination() {
-    for (int signo = 1; signo < NSIG; ++signo)
-        if (isTerminating(signo) && take(signo)) return signo;
+    for (int signo : kTerminatingFixed)
+        if (take(signo)) return signo;
+    if (const int signo = handlerState.realTimeArrived; isRealTime(signo)) {
+        handlerState.realTimeArrived = 0;
+        return signo;
+    }
     return 0;
 }
 

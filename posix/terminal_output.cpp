@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 
 namespace console {
 
@@ -26,7 +25,7 @@ bool sameTerminal(int a, int b) {
 }  // namespace
 
 TerminalOutput::TerminalOutput(int fd) : fd_(fd) {
-    char name[PATH_MAX];
+    char name[256];  // a terminal's name; longer ones keep the shared description
     if (ttyname_r(fd, name, sizeof name) != 0) return;
     own_ = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (own_ >= 0 && !sameTerminal(own_, fd)) {

@@ -3,17 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
+#include "state/extended.h"
 #include "terminal/cp852.h"
 
 namespace game {
 
-// Arithmetic on the fields is done at extended precision and rounded to the
-// kind of the field that stores the result.
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64, "extended precision needs a 64-bit significand");
+// Arithmetic on the fields is done at extended precision (state/extended.h)
+// and rounded to the kind of the field that stores the result.
 
 inline constexpr std::string_view kVillage = "vesnice"_cp;
 inline constexpr std::string_view kTown = "město"_cp;

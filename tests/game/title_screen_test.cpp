@@ -60,9 +60,9 @@ ExpectedScreen expectedTitleScreen() {
     s.put(13, 1, "     Programoval:", kLightMagenta);
     s.put(14, 1, "     Tým vývojářů hry estranzo", kBrightWhite);
     s.put(16, 1, "     Kontakt:", kLightMagenta);
-    s.put(17, 1, "     Návod a popis hry najdete v souboru", kBrightWhite);
-    s.put(18, 1, "     README.md v kořenové složce projektu", kBrightWhite);
-    s.put(19, 1, "     estranzo.", kBrightWhite);
+    s.put(17, 1, "     Návod a popis hry: příkaz man estranzo", kBrightWhite);
+    s.put(18, 1, "     (ve složce zdrojových kódů hry:", kBrightWhite);
+    s.put(19, 1, "     man -l docs/estranzo.6).", kBrightWhite);
     s.put(21, 1, "     Chyby a náměty: evidence úkolů projektu.", kBrightWhite);
     s.put(23, 1, "     Stiskněte nějakou klávesu...", kBrightWhite);
     return s;
