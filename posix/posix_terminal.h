@@ -81,7 +81,7 @@ private:
     const std::optional<SingleByteCodeset> singleByte_;
     bool open_ = false;
     bool raw_ = false;
-    int terminating_ = 0;         // the signal that is ending the game
+    int terminating_ = 0;           // the signal that is ending the game
     bool deferredSignals_ = false;  // seen during output, handled at the next wait
     termios saved_{};
     int rows_ = kRows;

@@ -172,7 +172,11 @@ void SignalRelay::install() {
     };
     for (int signo : kTerminatingFixed) relayUnlessIgnored(signo);
 #if defined(SIGRTMIN) && defined(SIGRTMAX)
-    for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) relayUnlessIgnored(signo);
+    // An emulator may not have every real-time signal; one it lacks cannot come.
+    for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) {
+        struct sigaction old {};
+        if (sigaction(signo, nullptr, &old) == 0) relayUnlessIgnored(signo);
+    }
 #endif
     for (int signo : kJobControl) {
         struct sigaction old {};

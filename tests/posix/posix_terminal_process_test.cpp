@@ -139,7 +139,7 @@ protected:
 // EPIPE); any other gives the terminal back and ends the game of that signal.
 TEST_F(PosixTerminalProcess, EachSignalThatWouldEndTheGameIsIgnoredOrEndsItRestored) {
     const int ending[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-                          SIGXCPU, SIGTRAP, SIGSYS, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGABRT, SIGRTMIN, SIGRTMAX};
+                          SIGXCPU, SIGTRAP, SIGSYS, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGABRT, SIGRTMIN};
     const int ignored[] = {SIGXFSZ, SIGPIPE};
     constexpr int kCarriedOn = 5;
     auto run = [&](int signo) {
