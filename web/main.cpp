@@ -1,5 +1,6 @@
 // The game on the web page: the saved games in the browser's storage, then one
 // game after another, each started when the page's offer of a new game is taken.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <exception>
@@ -26,6 +27,9 @@ void reportFailure(const char* what) {
 }  // namespace
 
 int main() {
+    // This Emscripten starts with a umask of 0777, under which a new saved game
+    // could not be read back; 022 is what a shell would have given.
+    umask(022);
     web::mountSavedGames(kSavedGamesFolder);
     if (chdir(kSavedGamesFolder) != 0) reportFailure("saved games folder");
     for (;;) {

@@ -57,11 +57,18 @@ function fitFont(term, area) {
 }
 
 // Bytes typed into xterm.js wait here until the game's terminal takes them.
+// `onIdleChange` learns when the game starts or stops waiting for a key with
+// nothing left to take (the page's data-game attribute shows it to scripts).
 class InputQueue {
-  constructor() {
+  constructor(onIdleChange) {
     this.bytes = [];
     this.waiter = null;
     this.accepting = true;
+    this.onIdleChange = onIdleChange;
+  }
+
+  idle() {
+    return this.waiter !== null && this.waiter.timer === null;
   }
 
   push(bytes) {
@@ -79,6 +86,7 @@ class InputQueue {
     return new Promise((resolve) => {
       const timer = timeoutMs >= 0 ? setTimeout(() => this.wake(false), timeoutMs) : null;
       this.waiter = { resolve, timer };
+      this.onIdleChange();
     });
   }
 
@@ -87,6 +95,7 @@ class InputQueue {
     if (!waiter) return;
     this.waiter = null;
     clearTimeout(waiter.timer);
+    this.onIdleChange();
     waiter.resolve(hasInput);
   }
 
@@ -213,7 +222,15 @@ function startEstranzo(createModule) {
   window.addEventListener('resize', refit);
   area.addEventListener('mousedown', () => setTimeout(() => term.focus(), 0));
 
-  const input = new InputQueue();
+  // Once xterm.js has shown all it was given: "waiting" while the game waits for
+  // a key, "over" when the game has ended; "running" otherwise.
+  let pendingWrites = 0;
+  let over = false;
+  const showState = () => {
+    const settled = pendingWrites === 0;
+    document.body.dataset.game = !settled ? 'running' : over ? 'over' : input.idle() ? 'waiting' : 'running';
+  };
+  const input = new InputQueue(showState);
   const encoder = new TextEncoder();
   term.onData((data) => input.push(encoder.encode(data)));
   term.onBinary((data) => input.push(Array.from(data, (ch) => ch.charCodeAt(0))));
@@ -242,12 +259,21 @@ function startEstranzo(createModule) {
   });
 
   module.page = {
-    write: (bytes) => term.write(bytes),
+    write: (bytes) => {
+      ++pendingWrites;
+      showState();
+      term.write(bytes, () => {
+        --pendingWrites;
+        showState();
+      });
+    },
     takeInput: (capacity) => input.take(capacity),
     waitForInput: (timeoutMs) => input.wait(timeoutMs),
     mountSavedGames: (folder) => saved.mount(folder),
     syncSavedGames: () => saved.writeThrough(),
     waitForNewGame: () => new Promise((resolve) => {
+      over = true;
+      showState();
       input.accepting = false;
       gameOver.hidden = false;
       newGame.focus();
@@ -257,6 +283,8 @@ function startEstranzo(createModule) {
         input.accepting = true;
         term.reset();
         term.focus();
+        over = false;
+        showState();
         resolve();
       }, { once: true });
     }),
