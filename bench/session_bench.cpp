@@ -25,7 +25,7 @@
 #include "bench/ncurses_replay.h"
 #include "bench/pty_session.h"
 #include "bench/recording_terminal.h"
-#include "console/presenter.h"
+#include "terminal/presenter.h"
 #include "game/game.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "savegame/byte_source.h"
 
 namespace savegame {

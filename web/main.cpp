@@ -6,7 +6,6 @@
 #include <exception>
 #include <string>
 
-#include "console/terminal_sequences.h"
 #include "game/game.h"
 #include "web/page_bridge.h"
 #include "web/page_terminal.h"
@@ -19,9 +18,7 @@ constexpr const char* kSavedGamesFolder = "/saves";
 // A failure the game did not expect ends that game, not the page: the line
 // goes below the last screen, where the terminal version writes it too.
 void reportFailure(const char* what) {
-    std::string line = console::failureLine(what, true);
-    line.insert(line.size() - 1, "\r");
-    web::writeToPage("\x1b[0m\x1b[25;1H\x1b[2K" + line);
+    web::writeToPage(std::string("\x1b[0m\x1b[25;1H\x1b[2Kestranzo: nečekaná chyba: ") + what);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "console/presenter.h"
+#include "terminal/presenter.h"
 #include "web/page_bridge.h"
 
 namespace web {

@@ -7,9 +7,9 @@
 #include <deque>
 #include <optional>
 
-#include "console/key_decoder.h"
-#include "console/terminal.h"
-#include "console/text_screen.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal.h"
+#include "terminal/text_screen.h"
 
 namespace web {
 

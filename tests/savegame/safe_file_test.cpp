@@ -13,7 +13,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

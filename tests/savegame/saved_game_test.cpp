@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 
-#include "game/screen_fixture.h"
-#include "savegame/temp_folder.h"
+#include "support/game_state_text.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -1,0 +1,27 @@
+// Turns the screen model into terminal bytes. Pure: the bytes depend only on
+// the frame last shown and the new one, so they can be checked byte for byte.
+#pragma once
+
+#include <string>
+
+#include "terminal/text_screen.h"
+
+namespace console {
+
+struct PresentOptions {
+    bool utf8 = true;        // otherwise plain ASCII stand-ins
+    int terminalRows = 25;   // rows beyond the terminal are not drawn
+    int terminalColumns = 80;
+    // The terminal erases in the current background colour, so a run of blanks
+    // can be sent as one erase (ECH) instead of one blank per cell.
+    bool backgroundColorErase = false;
+};
+
+// The bytes that turn a terminal showing `last` into one showing `next`:
+// only the cells that changed, few cursor moves, colours set only where they
+// change, and the text cursor shown at the model's cursor only while an answer
+// is typed. `last` null means the terminal's contents are unknown (start, resize,
+// resume): everything is drawn.
+std::string presentFrame(const TextScreen* last, const TextScreen& next, const PresentOptions& options);
+
+}  // namespace console
