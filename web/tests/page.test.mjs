@@ -100,7 +100,7 @@ test('the page loads with no console error and no request elsewhere, and shows t
     assert.deepEqual(await page.cell(row, column), { ch, fg, bg: BLUE }, `cell ${row}, ${column}`);
   }
   assert.equal((await page.cell(25, 80)).bg, BLUE, 'the whole screen is cleared in blue');
-  await screenshot(page, 'title-screen.png');
+  await screenshot(page, 'web-title-screen.png');
 
   await pressBoth(page, terminal, ['F1'], assert);
   await expectRow(page, 2, MENU_TITLE);
@@ -108,7 +108,7 @@ test('the page loads with no console error and no request elsewhere, and shows t
   assert.deepEqual(await page.cell(5, 2), { ch: '1', fg: LIGHT_MAGENTA, bg: BLUE });
   assert.deepEqual(await page.cell(11, 2), { ch: 'N', fg: BRIGHT_WHITE, bg: BLUE });
   assert.deepEqual(await page.cursor(), { row: 20, column: MENU_PROMPT.length + 1 });
-  await screenshot(page, 'main-menu.png');
+  await screenshot(page, 'web-main-menu.png');
 
   assert.deepEqual(page.consoleErrors, []);
   assert.deepEqual(page.foreignRequests, []);
@@ -228,6 +228,24 @@ test('entry 10 leaves the last screen on view and a new game starts from the tit
   await page.press(['F1', '5', 'Enter']);
   await expectRow(page, 10, ' Manéž                 0');
   await expectRow(page, 21, ' Kapitál               50,000 Kč');
+});
+
+test('bankruptcy ends the game after one key, its screen stays on view and a new game can start', async () => {
+  const { page, terminal } = await openTwins();
+  // One artist, no horses: a performance brings nobody and the wages of 100 outrun the capital of 50.
+  const failing = Buffer.from('1,0,4,0,0,1,0,0,1,50,"vesnice",100\r\n', 'latin1');
+  writeFileSync(join(terminal.folder, 'zkrachuje'), failing);
+  await page.upload('zkrachuje', failing);
+  await pressBoth(page, terminal, ['F1', '9', 'Enter', 'zkrachuje', 'Enter', 'F1', '6', 'Enter', '0', 'Enter'], assert);
+  const bankrupt = await page.rows();
+  assert.equal(bankrupt[5], ' TOTO KOLO JIŽ NEMÁTE Z ČEHO ZAPLATIT PLATY ZAMĚSTNANCŮ!');
+  await page.press(['F1']);
+  assert.equal(await page.state(), 'over');
+  assert.deepEqual(await page.rows(), bankrupt);
+  assert.ok(await page.page.locator('#game-over').isVisible());
+  await page.page.click('#new-game');
+  await page.settled();
+  await expectRow(page, 3, '     * Ridiza  E S T R A N Z O * verze 1.0');
 });
 
 test('keys the browser would take reach the game; Ctrl+Z does nothing and Ctrl+C ends the game', async () => {
