@@ -27,7 +27,7 @@ int main() {
     // This Emscripten starts with a umask of 0777, under which a new saved game
     // could not be read back; 022 is what a shell would have given.
     umask(022);
-    web::mountSavedGames(kSavedGamesFolder);
+    web::openSavedGames(kSavedGamesFolder);
     if (chdir(kSavedGamesFolder) != 0) reportFailure("saved games folder");
     for (;;) {
         try {

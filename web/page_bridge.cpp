@@ -21,8 +21,8 @@ EM_ASYNC_JS(int, jsWaitForInput, (int timeoutMs), {
     return (await Module.page.waitForInput(timeoutMs)) ? 1 : 0;
 });
 
-EM_ASYNC_JS(void, jsMountSavedGames, (const char* folder), {
-    await Module.page.mountSavedGames(UTF8ToString(folder));
+EM_ASYNC_JS(void, jsOpenSavedGames, (const char* folder), {
+    await Module.page.openSavedGames(UTF8ToString(folder));
 });
 
 EM_ASYNC_JS(void, jsWaitForNewGame, (), {
@@ -41,7 +41,7 @@ std::size_t takePageInput(std::uint8_t* buffer, std::size_t capacity) { return j
 
 bool waitForPageInput(int timeoutMs) { return jsWaitForInput(timeoutMs) != 0; }
 
-void mountSavedGames(const char* folder) { jsMountSavedGames(folder); }
+void openSavedGames(const char* folder) { jsOpenSavedGames(folder); }
 
 void waitForNewGame() { jsWaitForNewGame(); }
 

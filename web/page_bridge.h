@@ -17,10 +17,10 @@ std::size_t takePageInput(std::uint8_t* buffer, std::size_t capacity);
 // Waits until input is there (at once if it already is) or `timeoutMs` has
 // passed (-1: no limit). True when there is input.
 bool waitForPageInput(int timeoutMs);
-// Mounts the browser's storage as the folder of the saved games and loads what
-// it holds. Where the browser keeps nothing, the folder is still there and every
-// save fails, as on a full disk.
-void mountSavedGames(const char* folder);
+// Makes the folder of the saved games and fills it from the browser's storage.
+// Where the browser keeps nothing, the folder is still there and every save
+// in it fails, as on a full disk.
+void openSavedGames(const char* folder);
 // The game is over: the page offers a new one; returns when it is asked for.
 void waitForNewGame();
 

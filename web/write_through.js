@@ -1,7 +1,8 @@
-// fsync on the saved games' folder writes the browser's storage through
-// (Module.page.syncSavedGames, which also keeps syncs from overlapping), so a
-// save is kept before its success line is shown. Emscripten's own fd_sync
-// does the same sync but reports a failed one as success.
+// fsync writes the saved games through to the browser's storage
+// (Module.page.syncSavedGames), so a save is kept before its success line is
+// shown; a sync that fails, or a file outside the kept folder, gives EIO and
+// the save fails as on a full disk. Emscripten's own fd_sync reports a failed
+// sync as success.
 mergeInto(LibraryManager.library, {
   fd_sync__deps: ['$SYSCALLS'],
   fd_sync__sig: 'ii',
@@ -12,9 +13,8 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       return e.errno;
     }
-    if (!stream.node.mount.type.syncfs) return 0;  // an in-memory folder has nothing to write
     return Asyncify.handleSleep(function(wakeUp) {
-      Module.page.syncSavedGames().then(function() { wakeUp(0); }, function() { wakeUp(29); });  // 29: EIO
+      Module.page.syncSavedGames(stream.path).then(function() { wakeUp(0); }, function() { wakeUp(29); });  // 29: EIO
     });
   },
 });

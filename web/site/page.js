@@ -104,52 +104,102 @@ class InputQueue {
   }
 }
 
-// The saved games: a folder of the game's file system kept in IndexedDB.
+// IndexedDB, as promises that settle only when a transaction has committed or
+// failed: a save is reported only once it is kept.
+const DATABASE = 'estranzo';
+const STORE = 'saved-games';
+
+function openDatabase() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open(DATABASE, 1);
+    request.onupgradeneeded = () => request.result.createObjectStore(STORE);
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+    request.onblocked = () => reject(new Error('the saved games are open in an older page'));
+  });
+}
+
+function transaction(db, mode, work) {
+  return new Promise((resolve, reject) => {
+    let tx;
+    let result;
+    try {
+      tx = db.transaction(STORE, mode);
+      result = work(tx.objectStore(STORE));
+    } catch (e) {
+      reject(e);
+      return;
+    }
+    tx.oncomplete = () => resolve(result);
+    tx.onabort = () => reject(tx.error ?? new Error('transaction aborted'));
+  });
+}
+
+// The saved games: a folder of the game's in-memory file system, copied from
+// IndexedDB at the start and written back, all of it, on every fsync in it.
 class SavedGames {
   constructor(module, panel) {
     this.module = module;
     this.panel = panel;
     this.folder = null;
+    this.db = null;
     this.chain = Promise.resolve();
   }
 
-  async mount(folder) {
+  async open(folder) {
     const FS = this.module.FS;
     this.folder = folder;
     FS.mkdir(folder);
-    FS.mount(FS.filesystems.IDBFS, {}, folder);
     try {
-      await this.sync(true);
+      this.db = await openDatabase();
+      const saved = await transaction(this.db, 'readonly', (store) => ({ names: store.getAllKeys(), files: store.getAll() }));
+      saved.names.result.forEach((name, i) => FS.writeFile(this.path(name), saved.files.result[i]));
     } catch (e) {
+      this.db = null;
       this.panel.showStorageNote();
     }
     this.panel.list(this.names());
   }
 
-  // Syncs one after another: IDBFS must not run two at once.
-  sync(populate = false) {
-    const run = this.chain.then(() => new Promise((resolve, reject) => {
-      this.module.FS.syncfs(populate, (err) => (err ? reject(err) : resolve()));
-    }));
+  // The folder as it is now, into IndexedDB; one sync after another.
+  sync() {
+    const run = this.chain.then(() => {
+      if (!this.db) throw new Error('the browser keeps no saved games');
+      const files = new Map(this.files().map((name) => [name, this.bytes(name)]));
+      return transaction(this.db, 'readwrite', (store) => {
+        for (const [name, bytes] of files) store.put(bytes, name);
+        store.getAllKeys().onsuccess = (event) => {
+          for (const name of event.target.result) if (!files.has(name)) store.delete(name);
+        };
+      });
+    });
     this.chain = run.catch(() => {});
     return run;
   }
 
-  // Written through before the game shows its success line (fsync of the folder).
-  async writeThrough() {
+  // The game's fsync: only what is in the folder is kept, so an fsync of a
+  // file elsewhere fails, and with it the save.
+  async writeThrough(path) {
     try {
-      await this.sync(false);
+      if (path !== this.folder && !path.startsWith(this.folder + '/')) throw new Error(`${path} is not kept`);
+      await this.sync();
     } finally {
       this.panel.list(this.names());
     }
   }
 
-  names() {
+  // Every regular file of the folder.
+  files() {
     const FS = this.module.FS;
     if (!this.folder) return [];
     return FS.readdir(this.folder)
       .filter((name) => name !== '.' && name !== '..' && FS.isFile(FS.stat(this.path(name)).mode))
       .sort();
+  }
+
+  // The ones the panel shows: dot files (a save's temporary file) are hidden, as ls hides them.
+  names() {
+    return this.files().filter((name) => !name.startsWith('.'));
   }
 
   path(name) {
@@ -161,12 +211,22 @@ class SavedGames {
   }
 
   exists(name) {
-    return this.names().includes(name);
+    return this.files().includes(name);
   }
 
+  // An uploaded file: kept, or the folder stays as it was.
   async add(name, bytes) {
-    this.module.FS.writeFile(this.path(name), bytes);
-    await this.writeThrough();
+    const FS = this.module.FS;
+    const old = this.exists(name) ? this.bytes(name) : null;
+    FS.writeFile(this.path(name), bytes);
+    try {
+      await this.writeThrough(this.folder);
+    } catch (e) {
+      if (old) FS.writeFile(this.path(name), old);
+      else FS.unlink(this.path(name));
+      this.panel.list(this.names());
+      throw e;
+    }
   }
 }
 
@@ -269,8 +329,8 @@ function startEstranzo(createModule) {
     },
     takeInput: (capacity) => input.take(capacity),
     waitForInput: (timeoutMs) => input.wait(timeoutMs),
-    mountSavedGames: (folder) => saved.mount(folder),
-    syncSavedGames: () => saved.writeThrough(),
+    openSavedGames: (folder) => saved.open(folder),
+    syncSavedGames: (path) => saved.writeThrough(path),
     waitForNewGame: () => new Promise((resolve) => {
       over = true;
       showState();

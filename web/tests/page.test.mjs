@@ -196,6 +196,33 @@ test('a failed save and a failed load show the terminal version\'s lines', async
   assert.deepEqual(await page.savedGames(), []);
 });
 
+test('a save the browser does not keep fails with the terminal version\'s lines, and nothing is listed', async () => {
+  const page = await openPage();
+  // IndexedDB gives up on every write (as when the storage is full); then it works again.
+  await page.page.evaluate(() => {
+    const put = IDBObjectStore.prototype.put;
+    window.restoreStorage = () => { IDBObjectStore.prototype.put = put; };
+    IDBObjectStore.prototype.put = function (...args) {
+      const request = put.apply(this, args);
+      this.transaction.abort();
+      return request;
+    };
+  });
+  await page.press(['F1', '8', 'Enter', 'hra', 'Enter']);
+  await expectRow(page, 5, ' Chyba při ukládání! Pozice není správně uložena!');
+  assert.deepEqual(await page.savedGames(), []);
+  await page.page.evaluate(() => window.restoreStorage());
+
+  // Only the saved games' folder is kept: a name that leads out of it fails too.
+  await page.press(['F1', '8', 'Enter', '../jinde', 'Enter']);
+  await expectRow(page, 5, ' Chyba při ukládání! Pozice není správně uložena!');
+  await page.press(['F1', '8', 'Enter', 'hra', 'Enter']);
+  await expectRow(page, 5, ' Vaše pozice byla úspěšně uložena.');
+  await page.reload();
+  assert.deepEqual(await page.savedGames(), ['hra']);
+  assert.deepEqual(page.consoleErrors, []);
+});
+
 test('performances draw the first visitor numbers of the fixed random sequence', async () => {
   const { page, terminal } = await openTwins();
   await pressBoth(page, terminal, ['F1', ...SCENARIO_CIRCUS], assert);
