@@ -2,18 +2,19 @@
 import { accessSync, constants } from 'node:fs';
 import { delimiter, join } from 'node:path';
 
-// Chromium: ESTRANZO_CHROMIUM, or `chromium` on the PATH.
-export function findChromium() {
-  if (process.env.ESTRANZO_CHROMIUM) return process.env.ESTRANZO_CHROMIUM;
-  for (const folder of (process.env.PATH ?? '').split(delimiter)) {
-    const candidate = join(folder, 'chromium');
-    try {
-      accessSync(candidate, constants.X_OK);
-      return candidate;
-    } catch {
-      // not in this folder
-    }
+const runnable = (path) => {
+  try {
+    accessSync(path, constants.X_OK);
+    return true;
+  } catch {
+    return false;
   }
-  return null;
+};
+
+// Chromium: ESTRANZO_CHROMIUM, or `chromium` on the PATH; null when there is none.
+export function findChromium() {
+  if (process.env.ESTRANZO_CHROMIUM) return runnable(process.env.ESTRANZO_CHROMIUM) ? process.env.ESTRANZO_CHROMIUM : null;
+  const found = (process.env.PATH ?? '').split(delimiter).map((folder) => join(folder, 'chromium')).find(runnable);
+  return found ?? null;
 }
 
