@@ -137,12 +137,15 @@ function transaction(db, mode, work) {
 
 // The saved games: a folder of the game's in-memory file system, copied from
 // IndexedDB at the start and written back, all of it, on every fsync in it.
+// Only files this page has seen go away from IndexedDB when they go from the
+// folder, so a game another open tab saved meanwhile is not lost.
 class SavedGames {
   constructor(module, panel) {
     this.module = module;
     this.panel = panel;
     this.folder = null;
     this.db = null;
+    this.known = new Set();
     this.chain = Promise.resolve();
   }
 
@@ -154,6 +157,7 @@ class SavedGames {
       this.db = await openDatabase();
       const saved = await transaction(this.db, 'readonly', (store) => ({ names: store.getAllKeys(), files: store.getAll() }));
       saved.names.result.forEach((name, i) => FS.writeFile(this.path(name), saved.files.result[i]));
+      this.known = new Set(saved.names.result);
     } catch (e) {
       this.db = null;
       this.panel.showStorageNote();
@@ -166,11 +170,12 @@ class SavedGames {
     const run = this.chain.then(() => {
       if (!this.db) throw new Error('the browser keeps no saved games');
       const files = new Map(this.files().map((name) => [name, this.bytes(name)]));
+      const gone = [...this.known].filter((name) => !files.has(name));
       return transaction(this.db, 'readwrite', (store) => {
         for (const [name, bytes] of files) store.put(bytes, name);
-        store.getAllKeys().onsuccess = (event) => {
-          for (const name of event.target.result) if (!files.has(name)) store.delete(name);
-        };
+        for (const name of gone) store.delete(name);
+      }).then(() => {
+        this.known = new Set(files.keys());
       });
     });
     this.chain = run.catch(() => {});

@@ -223,6 +223,17 @@ test('a save the browser does not keep fails with the terminal version\'s lines,
   assert.deepEqual(page.consoleErrors, []);
 });
 
+test('a game saved in another tab of the same site is not lost by a save in this one', async () => {
+  const context = await browser.newContext();
+  const first = await GamePage.open(context, site.url);
+  const second = await GamePage.open(context, site.url);
+  await second.press(['F1', '8', 'Enter', 'druhá', 'Enter']);
+  await first.press(['F1', '8', 'Enter', 'první', 'Enter']);
+  await expectRow(first, 5, ' Vaše pozice byla úspěšně uložena.');
+  await first.reload();
+  assert.deepEqual(await first.savedGames(), ['druhá', 'první']);
+});
+
 test('performances draw the first visitor numbers of the fixed random sequence', async () => {
   const { page, terminal } = await openTwins();
   await pressBoth(page, terminal, ['F1', ...SCENARIO_CIRCUS], assert);
