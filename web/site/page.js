@@ -354,6 +354,12 @@ function startEstranzo(createModule) {
       }, { once: true });
     }),
   };
+  // A module that cannot load or that aborts leaves a line on the screen, not a blank page.
+  const showFailure = (what) => {
+    const line = `estranzo: nečekaná chyba: ${what}`.slice(0, term.cols - 1);
+    term.write(`\x1b[0m\x1b[25;1H\x1b[2K${line}`);
+  };
+  module.onAbort = showFailure;
   term.focus();
-  createModule(module);
+  createModule(module).catch(showFailure);
 }
