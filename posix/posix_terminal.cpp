@@ -6,7 +6,6 @@
 #include "posix/posix_terminal.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,9 +13,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "terminal/presenter.h"
+#include "posix/posix_calls.h"
 #include "posix/signal_relay.h"
 #include "posix/terminal_sequences.h"
+#include "terminal/presenter.h"
 
 namespace console {
 
@@ -32,8 +32,14 @@ void setModes(int fd, const termios& modes, int when) {
 
 }  // namespace
 
-PosixTerminal::PosixTerminal(int input, int output, bool utf8, bool backgroundColorErase)
-    : input_(input), output_(output), utf8_(utf8), backgroundColorErase_(backgroundColorErase) {}
+PosixTerminal::PosixTerminal(int input, int output, bool utf8, bool backgroundColorErase,
+                             std::optional<SingleByteCodeset> singleByte)
+    : input_(input),
+      output_(output),
+      utf8_(utf8),
+      backgroundColorErase_(backgroundColorErase),
+      singleByte_(utf8 ? std::nullopt : std::move(singleByte)),
+      decoder_(singleByte_ ? KeyDecoder(singleByte_->input) : KeyDecoder()) {}
 
 PosixTerminal::~PosixTerminal() {
     try {
@@ -73,9 +79,7 @@ void PosixTerminal::release() {
 
 void PosixTerminal::enterRawMode() {
     termios raw = saved_;
-    cfmakeraw(&raw);  // also ISIG, IXON and ICRNL off: Ctrl+C, Ctrl+Z, Ctrl+S and Enter come as bytes
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    makeRaw(raw);  // also ISIG, IXON and ICRNL off: Ctrl+C, Ctrl+Z, Ctrl+S and Enter come as bytes
     setModes(input_, raw, TCSADRAIN);  // keeps what was typed ahead
     armCrashRestore(input_, output_, saved_, leaveSequence());
 }
@@ -87,11 +91,7 @@ void PosixTerminal::leaveRawMode() {
 }
 
 void PosixTerminal::readSize() {
-    winsize size{};
-    if (ioctl(output_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        rows_ = size.ws_row;
-        columns_ = size.ws_col;
-    }
+    readWindowSize(output_, rows_, columns_);
 }
 
 void PosixTerminal::takeWaitingKeys(std::deque<Key>& keys) {
@@ -206,7 +206,8 @@ void PosixTerminal::present(const TextScreen& screen) {
         return;
     }
     if (shown_ && *shown_ == screen) return;
-    const PresentOptions options{utf8_, rows_, columns_, backgroundColorErase_};
+    const PresentOptions options{utf8_, rows_, columns_, backgroundColorErase_,
+                                 singleByte_ ? &singleByte_->output : nullptr};
     send(presentFrame(shown_ ? &*shown_ : nullptr, screen, options));
     shown_ = screen;
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "terminal/key_decoder.h"
+#include "terminal/single_byte_codeset.h"
 #include "terminal/terminal.h"
 #include "terminal/text_screen.h"
 
@@ -23,7 +24,9 @@ class PosixTerminal final : public Terminal {
 public:
     // `input` and `output` are the tty's descriptors; they stay the caller's.
     // `backgroundColorErase`: the terminal erases in the current background.
-    PosixTerminal(int input, int output, bool utf8, bool backgroundColorErase = false);
+    // `singleByte`: the tables of a single-byte codeset, used when not `utf8`.
+    PosixTerminal(int input, int output, bool utf8, bool backgroundColorErase = false,
+                  std::optional<SingleByteCodeset> singleByte = std::nullopt);
     // Gives the terminal back if that has not happened yet.
     ~PosixTerminal() override;
     PosixTerminal(const PosixTerminal&) = delete;
@@ -59,6 +62,7 @@ private:
     const int output_;
     const bool utf8_;
     const bool backgroundColorErase_;
+    const std::optional<SingleByteCodeset> singleByte_;
     bool open_ = false;
     termios saved_{};
     int rows_ = kRows;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "posix/codeset_conversion.h"
 #include "posix/posix_terminal.h"
 #include "posix/terminal_sequences.h"
 
@@ -52,8 +53,9 @@ void dieOf(int signo) {
 }  // namespace
 
 int runOnPosixTerminal(const std::function<int(Terminal&)>& run) {
-    std::setlocale(LC_CTYPE, "");
-    const bool utf8 = codesetIsUtf8(nl_langinfo(CODESET));
+    const char* locale = std::setlocale(LC_CTYPE, "");
+    const bool utf8 = terminalTakesUtf8(locale, nl_langinfo(CODESET), std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                        std::getenv("LANG"));
     if (auto refusal = startRefusal(std::getenv("TERM"), isatty(STDIN_FILENO), isatty(STDOUT_FILENO), utf8)) {
         writeError(*refusal);
         return kRefusedStatus;
@@ -63,7 +65,11 @@ int runOnPosixTerminal(const std::function<int(Terminal&)>& run) {
     int signo = 0;
     std::optional<std::string> failure;
     {
-        PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, utf8, erasesInBackgroundColor(std::getenv("TERM")));
+        // A single-byte locale other than C gets its own codeset's letters.
+        std::optional<SingleByteCodeset> singleByte;
+        if (!utf8 && locale && MB_CUR_MAX == 1) singleByte = singleByteCodeset(nl_langinfo(CODESET));
+        PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO, utf8, erasesInBackgroundColor(std::getenv("TERM")),
+                               std::move(singleByte));
         try {
             status = run(terminal);
         } catch (const TerminatedBySignal& e) {

@@ -3,7 +3,6 @@
 // so a stack overflow still restores the terminal.
 #include "posix/signal_relay.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,8 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
+
+#include "posix/posix_calls.h"
 
 namespace console {
 
@@ -23,6 +25,9 @@ constexpr int kTerminating[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kRelayed[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH, SIGCONT};
 constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
+// One flag per relayed signal number (NSIG is not POSIX).
+constexpr int kFlagCount = *std::max_element(std::begin(kRelayed), std::end(kRelayed)) + 1;
+
 bool keepsIgnored(int signo) { return signo != SIGWINCH && signo != SIGCONT; }
 
 // Everything a handler can reach.
@@ -30,7 +35,7 @@ struct HandlerState {
     bool installed = false;
     int wakeRead = -1;
     int wakeWrite = -1;
-    volatile std::sig_atomic_t arrived[NSIG] = {};
+    volatile std::sig_atomic_t arrived[kFlagCount] = {};
 
     volatile std::sig_atomic_t crashArmed = 0;
     int crashInput = -1;
@@ -93,7 +98,7 @@ struct sigaction action(void (*handler)(int), int flags) {
 SignalRelay::SignalRelay() {
     if (handlerState.installed) throw std::logic_error("signal relay installed twice");
     int fds[2];
-    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+    if (!openNonBlockingPipe(fds)) throw std::system_error(errno, std::generic_category(), "pipe");
     handlerState.wakeRead = fds[0];
     handlerState.wakeWrite = fds[1];
     for (int signo : kRelayed) handlerState.arrived[signo] = 0;

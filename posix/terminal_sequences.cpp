@@ -36,6 +36,21 @@ bool codesetIsUtf8(std::string_view codeset) {
     return plain == "utf8";
 }
 
+bool terminalTakesUtf8(const char* locale, std::string_view codeset, const char* lcAll, const char* lcCtype,
+                       const char* lang) {
+    const std::string_view set = locale ? locale : "";
+    if (locale && set != "C" && set != "POSIX") return codesetIsUtf8(codeset);
+    for (const char* variable : {lcAll, lcCtype, lang}) {
+        if (!variable || !*variable) continue;
+        std::string_view name = variable;
+        const auto dot = name.find('.');
+        if (dot == std::string_view::npos) return false;
+        name.remove_prefix(dot + 1);
+        return codesetIsUtf8(name.substr(0, name.find('@')));
+    }
+    return false;
+}
+
 bool erasesInBackgroundColor(const char* term) {
     const std::string_view name = term ? term : "";
     constexpr std::string_view kFamilies[] = {"xterm", "tmux", "rxvt", "linux", "vte", "gnome", "konsole", "alacritty", "foot"};

@@ -28,6 +28,14 @@ std::string tooSmallScreen(bool utf8);
 // nl_langinfo(CODESET) names UTF-8.
 bool codesetIsUtf8(std::string_view codeset);
 
+// Whether the terminal takes UTF-8. The locale's codeset says, unless no
+// locale could be set (`locale`, setlocale's answer, is null: named but not
+// installed) or the locale is C or POSIX; then, as terminal programs commonly
+// decide, the codeset part of the first set of LC_ALL, LC_CTYPE and LANG does
+// ("cs_CZ.UTF-8", "en_US.utf8@euro").
+bool terminalTakesUtf8(const char* locale, std::string_view codeset, const char* lcAll, const char* lcCtype,
+                       const char* lang);
+
 // The terminal (by its TERM) erases in the current background colour. Only
 // families known to do so say yes; GNU screen, for one, does not by default.
 bool erasesInBackgroundColor(const char* term);

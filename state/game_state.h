@@ -10,7 +10,7 @@
 
 namespace game {
 
-// Arithmetic on the fields is done at extended precision (game/extended.h)
+// Arithmetic on the fields is done at extended precision (state/extended.h)
 // and rounded to the kind of the field that stores the result.
 
 inline constexpr std::string_view kVillage = "vesnice"_cp;

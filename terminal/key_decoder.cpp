@@ -184,6 +184,11 @@ void KeyDecoder::feedGround(std::uint8_t byte, std::deque<Key>& keys) {
         keys.push_back(kOther);
         return;
     }
+    if (singleByteInput_) {
+        const std::uint8_t ch = (*singleByteInput_)[byte - 0x80];
+        keys.push_back(ch ? Key::character(ch) : Key{KeyCode::Unmappable, 0});
+        return;
+    }
     // A UTF-8 lead byte; anything else at this point is not UTF-8 and is dropped.
     if (byte >= 0xC2 && byte <= 0xDF) {
         utf8Needed_ = 1;

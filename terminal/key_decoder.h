@@ -3,8 +3,10 @@
 // lone Esc can be told from the start of a sequence.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "terminal/key.h"
 
@@ -12,6 +14,12 @@ namespace console {
 
 class KeyDecoder {
 public:
+    // Bytes from 0x80 on are UTF-8.
+    KeyDecoder() = default;
+    // Bytes from 0x80 on are single characters of the terminal's codeset,
+    // here with their code page 852 bytes (0: the code page lacks it).
+    explicit KeyDecoder(const std::array<std::uint8_t, 128>& singleByteInput) : singleByteInput_(singleByteInput) {}
+
     // Feeds one byte; appends any keys it completes.
     void feed(std::uint8_t byte, std::deque<Key>& keys);
     // About 25 ms passed with no byte: a lone Esc becomes Escape, any other
@@ -37,6 +45,7 @@ private:
     std::uint8_t utf8Length_ = 0;
     char32_t utf8Value_ = 0;
     bool afterCr_ = false;
+    std::optional<std::array<std::uint8_t, 128>> singleByteInput_;
 };
 
 }  // namespace console

@@ -2,6 +2,7 @@
 // the frame last shown and the new one, so they can be checked byte for byte.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "terminal/text_screen.h"
@@ -9,12 +10,15 @@
 namespace console {
 
 struct PresentOptions {
-    bool utf8 = true;        // otherwise plain ASCII stand-ins
+    bool utf8 = true;        // otherwise the bytes of `singleByteOutput`, or plain ASCII stand-ins
     int terminalRows = 25;   // rows beyond the terminal are not drawn
     int terminalColumns = 80;
     // The terminal erases in the current background colour, so a run of blanks
     // can be sent as one erase (ECH) instead of one blank per cell.
     bool backgroundColorErase = false;
+    // Where the terminal's codeset has one byte a character: its byte for
+    // each code page 852 byte.
+    const std::array<char, 256>* singleByteOutput = nullptr;
 };
 
 // The bytes that turn a terminal showing `last` into one showing `next`:

@@ -1,5 +1,5 @@
 // One action run over a scripted terminal, for the tests of the two turns and
-// the bankruptcy check: the circus of the worked example, the console open.
+// the bankruptcy check: a small circus that can perform and move, the console open.
 #pragma once
 
 #include <string_view>
@@ -12,7 +12,7 @@ namespace testing_support {
 
 // A ring, 2 trained horses, 2 artists, 1 trainer and 1 driver in the village,
 // wages 330, capital 10000.
-inline void setWorkedCircus(game::GameState& state) {
+inline void setSmallCircus(game::GameState& state) {
     game::setStartValues(state);
     state.rings = 1;
     state.trainedHorses = 2;

@@ -39,6 +39,40 @@ TEST(PosixTerminalStartUp, CodesetNamesUtf8InAnySpelling) {
     EXPECT_FALSE(console::codesetIsUtf8(""));
 }
 
+TEST(PosixTerminalStartUp, UnsetLocaleFallsBackToTheNameOfTheFirstSetVariable) {
+    struct Case {
+        const char* locale;  // what setlocale gave
+        const char* codeset;
+        const char *lcAll, *lcCtype, *lang;
+        bool utf8;
+    };
+    const Case cases[] = {
+        // A locale that was set decides by its codeset alone.
+        {"cs_CZ.UTF-8", "UTF-8", nullptr, nullptr, "C", true},
+        {"cs_CZ.ISO-8859-2", "ISO-8859-2", nullptr, nullptr, "cs_CZ.UTF-8", false},
+        // Named but not installed: the name's codeset, any spelling.
+        {nullptr, "ANSI_X3.4-1968", nullptr, nullptr, "cs_CZ.UTF-8", true},
+        {nullptr, "ANSI_X3.4-1968", "cs_CZ.utf8", nullptr, nullptr, true},
+        {nullptr, "ANSI_X3.4-1968", nullptr, "de_DE.Utf8@euro", nullptr, true},
+        {nullptr, "ANSI_X3.4-1968", nullptr, nullptr, "cs_CZ.ISO-8859-2", false},
+        {nullptr, "ANSI_X3.4-1968", nullptr, nullptr, "cs_CZ", false},
+        {nullptr, "ANSI_X3.4-1968", nullptr, nullptr, "UTF-8", false},
+        // The first set variable wins; an empty one counts as unset.
+        {nullptr, "ANSI_X3.4-1968", "C", nullptr, "cs_CZ.UTF-8", false},
+        {nullptr, "ANSI_X3.4-1968", "", "", "cs_CZ.UTF-8", true},
+        {nullptr, "ANSI_X3.4-1968", nullptr, "cs_CZ.ISO-8859-2", "cs_CZ.UTF-8", false},
+        // The C locale looks at the names as well.
+        {"C", "ANSI_X3.4-1968", nullptr, "cs_CZ.UTF-8", nullptr, true},
+        {"POSIX", "ANSI_X3.4-1968", nullptr, nullptr, nullptr, false},
+        {"C", "ANSI_X3.4-1968", nullptr, nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        const auto shown = [](const char* v) { return v ? v : "(unset)"; };
+        EXPECT_EQ(console::terminalTakesUtf8(c.locale, c.codeset, c.lcAll, c.lcCtype, c.lang), c.utf8)
+            << shown(c.locale) << " " << shown(c.lcAll) << " " << shown(c.lcCtype) << " " << shown(c.lang);
+    }
+}
+
 TEST(PosixTerminalStartUp, ErasesInColourOnlyOnTerminalsKnownToDoSo) {
     for (const char* term : {"xterm", "xterm-256color", "tmux-256color", "rxvt-unicode", "linux"})
         EXPECT_TRUE(console::erasesInBackgroundColor(term)) << term;

@@ -3,12 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include "terminal/cp852_reference.h"
+
 TEST(Cp852, GameLettersRoundTripThroughUtf8) {
     const std::string_view letters = "áéíúýčďěňřšůž ÁÍČĚŘŠŮŽ ░▓";
     auto bytes = cp852::fromUtf8(letters);
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(bytes->size(), 25u);
     EXPECT_EQ(cp852::toUtf8(*bytes), letters);
+}
+
+TEST(Cp852, UpperHalfIsTheCLibrarysCodePage) {
+    for (int b = 0x80; b < 0x100; ++b) {
+        const char32_t expected = testing_support::kCp852UpperHalfFromIconv[b - 0x80];
+        const auto byte = static_cast<std::uint8_t>(b);
+        EXPECT_EQ(cp852::toUnicode(byte), expected) << std::hex << b;
+        EXPECT_EQ(cp852::fromUnicode(expected), byte) << std::hex << b;
+    }
 }
 
 TEST(Cp852, LiteralIsConvertedAtCompileTime) {

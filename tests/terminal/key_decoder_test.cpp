@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,15 @@ TEST(KeyDecoderUtf8, ConvertsToTheCodePage) {
         {"€", {key(KeyCode::Unmappable)}},
         {"😀a", {key(KeyCode::Unmappable), ch('a')}},
     });
+}
+
+TEST(KeyDecoderSingleByte, TypedBytesAreLookedUpInTheTerminalsTable) {
+    std::array<std::uint8_t, 128> table{};
+    table[0xEC - 0x80] = 0xD8;  // ISO-8859-2's ě
+    KeyDecoder decoder(table);
+    EXPECT_EQ(decode(decoder, "a\xEC\xC3\xA1\r"),
+              (std::vector<Key>{ch('a'), Key::character(0xD8), key(KeyCode::Unmappable), key(KeyCode::Unmappable),
+                                key(KeyCode::Enter)}));
 }
 
 TEST(KeyDecoderUtf8, DropsInvalidForms) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <functional>
 #include <random>
@@ -286,6 +287,19 @@ TEST(PresenterCharacters, SendsUtf8OrAsciiStandIns) {
         EXPECT_EQ(presentFrame(&last, next, terminal(25, 80, true)), "\x1b[1;1H" + c.utf8) << c.utf8;
         EXPECT_EQ(presentFrame(&last, next, terminal(25, 80, false)), "\x1b[1;1H" + c.ascii) << c.utf8;
     }
+}
+
+TEST(PresenterCharacters, SendsTheBytesOfASingleByteCodeset) {
+    std::array<char, 256> bytes;
+    bytes.fill('?');
+    bytes[0xD8] = '\xEC';  // ě as ISO-8859-2 has it
+    PresentOptions options = terminal(25, 80, false);
+    options.singleByteOutput = &bytes;
+    const TextScreen last = menuScreen();
+    TextScreen next = last;
+    next.moveCursor(1, 1);
+    next.writeText("ěš"_cp);
+    EXPECT_EQ(presentFrame(&last, next, options), "\x1b[1;1H\xEC?");
 }
 
 // Whatever the cells hold, the only control byte sent is the ESC of the
