@@ -6,7 +6,11 @@ source "$(dirname "$0")/lib.sh"
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 start_shell tmux-256color
-start_game "sh -c \"trap '' HUP; exec" "\""
+# The pane's death orphans the game's process group, and the kernel continues
+# an orphaned group: under the sanitizers that can swallow the stop that the
+# leak check's tracer waits for at exit, and both then wait for ever. The leak
+# check has nothing to do with what this test is about, so it is off here.
+start_game "ASAN_OPTIONS=detect_leaks=0 sh -c \"trap '' HUP; exec" "\""
 expect_main_menu
 pid=$(game_pid)
 before=$(cpu_ticks "$pid")
