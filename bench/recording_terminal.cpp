@@ -52,7 +52,7 @@ void RecordingTerminal::send(std::string_view bytes) {
 void RecordingTerminal::open() { send(console::enterSequence(options_.terminalRows)); }
 
 void RecordingTerminal::close(const console::TextScreen& finalScreen) {
-    send(console::presentFrame(shown_ ? &*shown_ : nullptr, finalScreen, options_));
+    send(console::presentFrame(shown_ ? &*shown_ : nullptr, finalScreen, options_, &shape_));
     send(console::leaveSequence());
     output.back() += pending_;
     pending_.clear();
@@ -77,7 +77,7 @@ console::Key RecordingTerminal::decodeNext() {
 }
 
 console::Key RecordingTerminal::waitForKeyPress(const console::TextScreen& screen) {
-    send(console::presentFrame(shown_ ? &*shown_ : nullptr, screen, options_));
+    send(console::presentFrame(shown_ ? &*shown_ : nullptr, screen, options_, &shape_));
     const std::int64_t end = threadCpuNanos();
     if (next_ > 0) cpuNanos.push_back(end - keyStart_);
 

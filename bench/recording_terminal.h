@@ -58,6 +58,7 @@ private:
     console::KeyDecoder decoder_;
     std::deque<console::Key> decoded_;
     std::optional<console::TextScreen> shown_;
+    console::TextCursor shape_ = console::TextCursor::Hidden;  // the cursor shape last sent
     std::string pending_;  // what the key under way has sent so far
     std::size_t next_ = 0;
     std::int64_t keyStart_ = 0;

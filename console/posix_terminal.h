@@ -68,6 +68,7 @@ private:
     std::deque<Key> decoded_;
     std::unique_ptr<SignalRelay> signals_;
     std::optional<TextScreen> shown_;  // empty: the terminal's contents are unknown
+    TextCursor shape_ = TextCursor::Hidden;  // the cursor shape last sent
     bool tooSmallShown_ = false;
     int lateSignal_ = 0;
 };

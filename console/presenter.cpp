@@ -1,261 +1,116 @@
 // Frame diff to terminal bytes. Pure: the output depends only on `last`,
-// `next` and the options, so what the terminal holds between two outputs is
-// fixed by these invariants, which every output keeps (an output that would
-// change nothing is empty):
+// `next`, the options and the shape, so what the terminal holds between two
+// outputs is fixed by these invariants, which every output keeps (an output
+// that would change nothing is empty):
 // - the cells of the drawn area (the 80 x 25 area clipped to the terminal)
 //   show the frame's cells (a blank only its background: its foreground
 //   does not show, so it is neither compared nor set);
-// - the terminal's colours (SGR) are the frame's current colours
-//   (foreground()/background()), so a change of only those emits an SGR;
-// - the text cursor is visible exactly when the frame's is not Hidden, and
-//   then it stands at the frame's cursor (column 81 shown at 80, clipped to
-//   the terminal) with the frame's shape. Where a hidden cursor stands is
-//   not known.
+// - the terminal's colours (SGR) are the frame's current colours;
+// - the terminal's cursor stands at the frame's cursor, shown or hidden (a
+//   cursor waiting behind the last column stands at that column, its wrap
+//   maybe pending), visible exactly when the frame's is not Hidden, and then
+//   in the frame's shape.
 // A change of terminal size needs a full redraw (`last` null), which assumes
-// nothing. Cursor moves: CUP, or on the same row a forward move (CUF), or
-// rewriting the unchanged cells in between when they have the current
-// colours and take fewer bytes. After writing the last column the
-// terminal's position is taken as unknown (deferred wrap), so the next write
-// moves explicitly; a linefeed is never sent, so the terminal never scrolls.
-// Where the terminal erases in the current background, a run of blanks that
-// needs sending goes out as one ECH, which stays inside the game's columns and
-// leaves the cursor where it was.
+// nothing. Where several ways give the frame, the shortest output is sent:
+// the plain difference, the screen cleared in the commonest background and
+// the rest drawn, or rows 1-24 scrolled as the frame scrolled and then the
+// difference.
 #include "console/presenter.h"
 
-#include <algorithm>
-#include <cstdint>
+#include <array>
 
-#include "console/cp852.h"
+#include "console/frame_writer.h"
 
 namespace console {
 
 namespace {
 
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-constexpr int kUnknown = -1;
-
-int foregroundCode(std::uint8_t pc) {
-    const int c = pc & 15;
-    return (c < 8 ? 30 : 90) + kAnsiOfPc[c & 7];
-}
-
-// The game keeps backgrounds below 8; above that the bright form is the
-// nearest the terminal has.
-int backgroundCode(std::uint8_t pc) {
-    const int c = pc & 15;
-    return (c < 8 ? 40 : 100) + kAnsiOfPc[c & 7];
-}
-
-bool cursorVisible(TextCursor state) { return state != TextCursor::Hidden; }
-
-// A blank shows only its background, so blanks cleared in another foreground
-// look the same and are not sent again.
-bool isBlank(const Cell& cell) { return cell.ch == ' '; }
-bool looksSame(const Cell& a, const Cell& b) {
-    return a == b || (isBlank(a) && isBlank(b) && (a.bg & 15) == (b.bg & 15));
-}
-
-class FrameWriter {
-public:
-    FrameWriter(const TextScreen& next, const PresentOptions& options)
-        : next_(next),
-          options_(options),
-          rows_(std::clamp(options.terminalRows, 0, kRows)),
-          columns_(std::clamp(options.terminalColumns, 0, kColumns)) {}
-
-    int rows() const { return rows_; }
-    int columns() const { return columns_; }
-    std::string take() { return std::move(out_); }
-
-    void startFullRedraw() {
-        out_ += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-        row_ = 1;
-        column_ = 1;
-        visible_ = false;
-    }
-
-    // What the terminal is known to hold after an output that showed `last`.
-    void startFrom(const TextScreen& last) {
-        fg_ = last.foreground() & 15;
-        bg_ = last.background() & 15;
-        visible_ = cursorVisible(last.textCursor());
-        shape_ = last.textCursor();
-        if (visible_) {
-            row_ = cursorRowOf(last);
-            column_ = cursorColumnOf(last);
-        }
-    }
-
-    void hideCursor() {
-        if (visible_) out_ += "\x1b[?25l";
-        visible_ = false;
-    }
-
-    void writeCell(int row, int column) {
-        moveTo(row, column);
-        put(next_.cell(row, column));
-    }
-
-    // Sends the blanks from `column` on as one erase when that is shorter than
-    // sending the cells of the run that need it; gives the column behind the
-    // run, or 0 when nothing was sent.
-    int eraseRun(int row, int column, const TextScreen* last) {
-        if (!options_.backgroundColorErase) return 0;
-        const Cell& first = next_.cell(row, column);
-        if (!isBlank(first)) return 0;
-        int end = column;
-        std::size_t needed = 0;
-        for (; end <= columns_; ++end) {
-            const Cell& cell = next_.cell(row, end);
-            if (!isBlank(cell) || (cell.bg & 15) != (first.bg & 15)) break;
-            if (!last || !looksSame(last->cell(row, end), cell)) ++needed;
-        }
-        const std::string erase = "\x1b[" + std::to_string(end - column) + "X";
-        if (needed <= erase.size()) return 0;
-        moveTo(row, column);
-        setColors(fg_ != kUnknown ? fg_ : first.fg & 15, first.bg & 15);
-        out_ += erase;
-        return end;
-    }
-
-    void finish() {
-        setColors(next_.foreground() & 15, next_.background() & 15);
-        const TextCursor wanted = next_.textCursor();
-        if (!cursorVisible(wanted)) {
-            hideCursor();
-            return;
-        }
-        const int row = cursorRowOf(next_);
-        const int column = cursorColumnOf(next_);
-        moveTo(row, column);
-        if (shape_ != wanted) out_ += wanted == TextCursor::Tall ? "\x1b[2 q" : "\x1b[4 q";
-        if (!visible_) out_ += "\x1b[?25h";
-    }
-
-private:
-    int cursorRowOf(const TextScreen& screen) const { return std::clamp(screen.cursorRow(), 1, std::max(rows_, 1)); }
-    int cursorColumnOf(const TextScreen& screen) const {
-        return std::clamp(screen.cursorColumn(), 1, std::max(columns_, 1));
-    }
-
-    std::size_t glyphBytes(std::uint8_t ch) const {
-        if (!options_.utf8) return 1;
-        const char32_t c = cp852::toUnicode(ch);
-        return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
-    }
-
-    void moveTo(int row, int column) {
-        if (row_ == row && column_ == column) return;
-        if (row_ == row && column_ != kUnknown && column_ < column) {
-            const std::string forward = "\x1b[" + std::to_string(column - column_) + "C";
-            if (gapRewritable(row, column_, column, forward.size())) {
-                while (column_ < column) put(next_.cell(row, column_));
-            } else {
-                out_ += forward;
-                column_ = column;
-            }
-            return;
-        }
-        cup(row, column);
-    }
-
-    // The unchanged cells from `from` up to `to` can be sent again as they
-    // stand, in the current colours, in fewer than `limit` bytes.
-    bool gapRewritable(int row, int from, int to, std::size_t limit) const {
-        std::size_t bytes = 0;
-        for (int column = from; column < to; ++column) {
-            const Cell& cell = next_.cell(row, column);
-            if ((!isBlank(cell) && (cell.fg & 15) != fg_) || (cell.bg & 15) != bg_) return false;
-            bytes += glyphBytes(cell.ch);
-            if (bytes >= limit) return false;
-        }
-        return true;
-    }
-
-    void cup(int row, int column) {
-        out_ += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-        row_ = row;
-        column_ = column;
-    }
-
-    void setColors(int fg, int bg) {
-        if (fg == fg_ && bg == bg_) return;
-        out_ += "\x1b[";
-        if (fg != fg_) out_ += std::to_string(foregroundCode(static_cast<std::uint8_t>(fg)));
-        if (fg != fg_ && bg != bg_) out_ += ';';
-        if (bg != bg_) out_ += std::to_string(backgroundCode(static_cast<std::uint8_t>(bg)));
-        out_ += 'm';
-        fg_ = fg;
-        bg_ = bg;
-    }
-
-    void put(const Cell& cell) {
-        // A blank keeps whatever foreground is set: it does not show.
-        setColors(isBlank(cell) && fg_ != kUnknown ? fg_ : cell.fg & 15, cell.bg & 15);
-        if (options_.utf8)
-            cp852::appendUtf8(out_, cp852::toUnicode(cell.ch));
-        else
-            out_ += cp852::toAscii(cell.ch);
-        // Behind the last column the terminal may wrap at the next character.
-        if (column_ >= columns_)
-            column_ = row_ = kUnknown;
-        else
-            ++column_;
-    }
-
-    const TextScreen& next_;
-    const PresentOptions& options_;
-    const int rows_;
-    const int columns_;
-    std::string out_;
-    int row_ = kUnknown;
-    int column_ = kUnknown;
-    int fg_ = kUnknown;
-    int bg_ = kUnknown;
-    bool visible_ = false;
-    TextCursor shape_ = TextCursor::Hidden;
+struct Background {
+    std::uint8_t colour = 0;
+    // What a clear in that colour leaves at least: a byte for each other cell
+    // and a move to each row that has one.
+    std::size_t leftToDraw = 0;
 };
+
+Background commonestBlankBackground(const TextScreen& next, int rows, int columns) {
+    std::array<std::size_t, 16> blanks{};
+    std::array<std::size_t, 16> fullRows{};  // rows all blanks of one background
+    for (int row = 1; row <= rows; ++row) {
+        const Cell& first = next.cell(row, 1);
+        bool uniform = first.ch == ' ';
+        for (int column = 1; column <= columns; ++column) {
+            const Cell& cell = next.cell(row, column);
+            if (cell.ch == ' ') ++blanks[cell.bg & 15];
+            uniform = uniform && cell.ch == ' ' && (cell.bg & 15) == (first.bg & 15);
+        }
+        if (uniform) ++fullRows[first.bg & 15];
+    }
+    Background best;
+    for (std::uint8_t bg = 1; bg < blanks.size(); ++bg)
+        if (blanks[bg] > blanks[best.colour]) best.colour = bg;
+    best.leftToDraw = static_cast<std::size_t>(rows * columns) - blanks[best.colour] +
+                      static_cast<std::size_t>(rows) - fullRows[best.colour];
+    return best;
+}
+
+std::string finished(FrameWriter& writer, TextCursor* shape) {
+    writer.drawDifferences();
+    writer.finish();
+    if (shape) *shape = writer.shape();
+    return writer.take();
+}
 
 }  // namespace
 
-std::string presentFrame(const TextScreen* last, const TextScreen& next, const PresentOptions& options) {
-    FrameWriter writer(next, options);
+std::string presentFrame(const TextScreen* last, const TextScreen& next, const PresentOptions& options,
+                         TextCursor* shape) {
+    FrameWriter plain(next, options);
+    const bool canClear = options.backgroundColorErase && plain.ownsWholeScreen();
     if (!last) {
-        writer.startFullRedraw();
-        for (int row = 1; row <= writer.rows(); ++row) {
-            for (int column = 1; column <= writer.columns();) {
-                if (const int end = writer.eraseRun(row, column, nullptr)) {
-                    column = end;
-                    continue;
-                }
-                writer.writeCell(row, column++);
-            }
-        }
-        writer.finish();
-        return writer.take();
+        plain.assumeNothing();
+        if (canClear)
+            plain.clearScreen(commonestBlankBackground(next, plain.rows(), plain.columns()).colour);
+        else
+            plain.clearToDefault();
+        return finished(plain, shape);
     }
 
-    writer.startFrom(*last);
-    bool hidden = false;
-    for (int row = 1; row <= writer.rows(); ++row) {
-        for (int column = 1; column <= writer.columns();) {
-            if (looksSame(last->cell(row, column), next.cell(row, column))) {
-                ++column;
-                continue;
+    const TextCursor shapeBefore = shape ? *shape : TextCursor::Hidden;
+    TextCursor shapeAfter = shapeBefore;
+    plain.assumeShown(*last, shapeBefore);
+    std::string best = finished(plain, &shapeAfter);
+
+    // A clear is at least its own bytes and one per cell it leaves to draw.
+    if (canClear && best.size() > 8) {
+        const Background background = commonestBlankBackground(next, plain.rows(), plain.columns());
+        if (best.size() > background.leftToDraw + 4) {
+            FrameWriter cleared(next, options);
+            cleared.assumeShown(*last, shapeBefore);
+            cleared.clearScreen(background.colour);
+            TextCursor clearedShape = shapeBefore;
+            std::string out = finished(cleared, &clearedShape);
+            if (out.size() < best.size()) {
+                best = std::move(out);
+                shapeAfter = clearedShape;
             }
-            if (!hidden) {
-                writer.hideCursor();
-                hidden = true;
-            }
-            if (const int end = writer.eraseRun(row, column, last)) {
-                column = end;
-                continue;
-            }
-            writer.writeCell(row, column++);
         }
     }
-    writer.finish();
-    return writer.take();
+
+    const std::uint64_t scrolled = next.scrollCount() - last->scrollCount();
+    if (scrolled > 0 && scrolled < kScrollRows && options.terminalRows > kScrollRows &&
+        options.terminalColumns == kColumns) {
+        FrameWriter scrolling(next, options);
+        scrolling.assumeShown(*last, shapeBefore);
+        scrolling.scrollUp(static_cast<int>(scrolled), next.cell(kScrollRows, 1).bg);
+        TextCursor scrolledShape = shapeBefore;
+        std::string out = finished(scrolling, &scrolledShape);
+        if (out.size() < best.size()) {
+            best = std::move(out);
+            shapeAfter = scrolledShape;
+        }
+    }
+    if (shape) *shape = shapeAfter;
+    return best;
 }
 
 }  // namespace console

@@ -1,0 +1,14 @@
+#include "console/cell_bytes.h"
+
+#include "console/cp852.h"
+
+namespace console {
+
+void appendCellBytes(std::string& out, std::uint8_t ch, const PresentOptions& options) {
+    if (options.utf8)
+        cp852::appendUtf8(out, cp852::toUnicode(ch));
+    else
+        out += cp852::toAscii(ch);
+}
+
+}  // namespace console
