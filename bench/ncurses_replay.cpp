@@ -66,10 +66,13 @@ constexpr console::Cell kBackground{' ', 13, 1};
 void fairCells(const console::TextScreen& frame, Cells& cells) {
     for (int row = 1; row <= console::kRows; ++row) {
         console::Cell* line = &cells[static_cast<std::size_t>((row - 1) * console::kColumns)];
-        int lastCharacter = 0;
+        int lastCharacter = 0, firstForeground = -1;
         for (int column = 1; column <= console::kColumns; ++column)
-            if (frame.cell(row, column).ch != ' ') lastCharacter = column;
-        int before = -1;  // the foreground of the character before, -1 while there is none
+            if (frame.cell(row, column).ch != ' ') {
+                lastCharacter = column;
+                if (firstForeground < 0) firstForeground = frame.cell(row, column).fg;
+            }
+        int before = firstForeground;  // the foreground of the character before, or of the row's first
         for (int column = 1; column <= console::kColumns; ++column) {
             const console::Cell& cell = frame.cell(row, column);
             console::Cell& shown = line[column - 1];
@@ -78,8 +81,7 @@ void fairCells(const console::TextScreen& frame, Cells& cells) {
                 before = cell.fg;
                 continue;
             }
-            const bool wasBlank = shown.ch == ' ' && (shown.bg & 15) == (cell.bg & 15);
-            if (wasBlank) continue;
+            // Behind the last character the background's, so that ncurses can erase to the end.
             const bool inside = before >= 0 && column < lastCharacter;
             const int fg = inside ? before : (cell.bg & 15) == kBackground.bg ? kBackground.fg : cell.fg;
             shown = console::Cell{' ', static_cast<std::uint8_t>(fg), cell.bg};
@@ -131,7 +133,6 @@ CursesBytes ncursesBytes(const std::vector<console::TextScreen>& frames, bool fa
     }
 
     Cells cells;
-    cells.fill(console::Cell{'x', 0, 0});  // nothing is taken over from before the first frame
     int cursorShown = -1;
     for (const console::TextScreen& frame : frames) {
         if (fair) fairCells(frame, cells);

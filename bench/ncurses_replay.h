@@ -17,13 +17,13 @@ struct CursesBytes {
 };
 
 // `fair` gives ncurses what it needs to do its best: every blank's invisible
-// foreground made equal to the colours around it, so that it does not flip
-// for nothing (a blank that was a blank on the same background keeps its
-// foreground; a new one between two characters takes the foreground of the
-// one before it, one at either end of a row the background's), the window
-// background the game's blue (bkgd), and scrolling and line insertion allowed
-// (idlok). Without it: the frames as they are, no background, idlok off, as
-// the benchmark first measured it.
+// foreground made equal to the colours around it, so that it neither flips
+// between frames nor forces a colour change for nothing (a blank before or
+// between characters takes the foreground of the character before it, or of
+// the row's first; blanks behind the last character the window background's),
+// the window background the game's blue under light magenta (bkgd), and
+// scrolling and line insertion allowed (idlok). Without it: the frames as they
+// are, no background, idlok off, as the benchmark first measured it.
 CursesBytes ncursesBytes(const std::vector<console::TextScreen>& frames, bool fair);
 
 
