@@ -4,7 +4,7 @@
 
 namespace console {
 
-void appendCellBytes(std::string& out, std::uint8_t ch, const PresentOptions& options) {
+void appendOtherCellBytes(std::string& out, std::uint8_t ch, const PresentOptions& options) {
     if (options.utf8)
         cp852::appendUtf8(out, cp852::toUnicode(ch));
     else

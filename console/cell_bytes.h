@@ -9,7 +9,16 @@
 
 namespace console {
 
-// Appends the bytes that show `ch` (never a control byte).
-void appendCellBytes(std::string& out, std::uint8_t ch, const PresentOptions& options);
+// The bytes that show `ch` beyond printable ASCII (never a control byte).
+void appendOtherCellBytes(std::string& out, std::uint8_t ch, const PresentOptions& options);
+
+// Appends the bytes that show `ch`. Printable ASCII is itself in every
+// encoding the game sends, and by far the commonest: kept inline.
+inline void appendCellBytes(std::string& out, std::uint8_t ch, const PresentOptions& options) {
+    if (ch >= 0x20 && ch < 0x7F)
+        out += static_cast<char>(ch);
+    else
+        appendOtherCellBytes(out, ch, options);
+}
 
 }  // namespace console

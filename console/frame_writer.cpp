@@ -83,17 +83,22 @@ void FrameWriter::assumeShown(const TextScreen& last, TextCursor shape) {
     }
 }
 
-bool FrameWriter::shows(int row, int column) const {
-    const Cell& wanted = next_.cell(row, column);
+FrameWriter::HeldRow FrameWriter::heldRow(int row) const {
     switch (held_) {
-        case Held::Nothing: return false;
-        case Held::Blanks: return isBlank(wanted) && (wanted.bg & 15) == blankBackground_;
+        case Held::Nothing: return {};
+        case Held::Blanks: return HeldRow{nullptr, blankBackground_};
         case Held::Last:
-            if (scrolled_ == 0 || row > kScrollRows) return looksSame(last_->cell(row, column), wanted);
-            if (row + scrolled_ <= kScrollRows) return looksSame(last_->cell(row + scrolled_, column), wanted);
-            return scrolledInKnown_ && isBlank(wanted) && (wanted.bg & 15) == blankBackground_;
+            if (clearedFrom_ != 0 && row >= clearedFrom_) return HeldRow{nullptr, blankBackground_};
+            if (scrolled_ == 0 || row > kScrollRows) return HeldRow{&last_->cell(row, 1)};
+            if (row + scrolled_ <= kScrollRows) return HeldRow{&last_->cell(row + scrolled_, 1)};
+            return scrolledInKnown_ ? HeldRow{nullptr, blankBackground_} : HeldRow{};
     }
-    return false;
+    return {};
+}
+
+bool FrameWriter::HeldRow::shows(const Cell& wanted, int column) const {
+    if (cells) return looksSame(cells[column - 1], wanted);
+    return isBlank(wanted) && (wanted.bg & 15) == blanks;
 }
 
 void FrameWriter::clearScreen(std::uint8_t bg) {
@@ -102,6 +107,15 @@ void FrameWriter::clearScreen(std::uint8_t bg) {
     moveTo(1, 1, false);  // some terminals home the cursor on a clear: be there already
     out_ += "\x1b[2J";
     held_ = Held::Blanks;
+    blankBackground_ = bg & 15;
+}
+
+void FrameWriter::clearFrom(int row, std::uint8_t bg) {
+    hideCursor();
+    setColors(fg_ != kUnknown ? fg_ : next_.foreground() & 15, bg & 15);
+    moveTo(row, 1, false);
+    out_ += "\x1b[J";
+    clearedFrom_ = row;
     blankBackground_ = bg & 15;
 }
 
@@ -132,7 +146,7 @@ void FrameWriter::scrollUp(int lines, std::uint8_t bg) {
 
 // A row that is byte for byte what the terminal holds needs no look at its cells.
 bool FrameWriter::rowHeld(int row) const {
-    if (held_ != Held::Last) return false;
+    if (held_ != Held::Last || (clearedFrom_ != 0 && row >= clearedFrom_)) return false;
     int source = row;
     if (scrolled_ != 0 && row <= kScrollRows) {
         source = row + scrolled_;
@@ -144,12 +158,15 @@ bool FrameWriter::rowHeld(int row) const {
 void FrameWriter::drawDifferences() {
     for (int row = 1; row <= rows_; ++row) {
         if (rowHeld(row)) continue;
+        const HeldRow held = heldRow(row);
+        const Cell* wanted = &next_.cell(row, 1);
+        noEraseBefore_ = 0;
         for (int column = 1; column <= columns_;) {
-            if (shows(row, column)) {
+            if (held.shows(wanted[column - 1], column)) {
                 ++column;
                 continue;
             }
-            if (const int end = eraseRun(row, column)) {
+            if (const int end = eraseRun(row, column, held)) {
                 column = end;
                 continue;
             }
@@ -283,22 +300,26 @@ bool FrameWriter::rewrite(int row, int from, int to, std::size_t limit) const {
     return true;
 }
 
-int FrameWriter::eraseRun(int row, int column) {
+int FrameWriter::eraseRun(int row, int column, const HeldRow& held) {
     if (!options_.backgroundColorErase) return 0;
     const Cell& first = next_.cell(row, column);
-    if (!isBlank(first)) return 0;
+    if (!isBlank(first) || column < noEraseBefore_) return 0;
     int end = column;
     std::size_t needed = 0;
     for (; end <= columns_; ++end) {
         const Cell& cell = next_.cell(row, end);
         if (!isBlank(cell) || (cell.bg & 15) != (first.bg & 15)) break;
-        if (!shows(row, end)) ++needed;
+        if (!held.shows(cell, end)) ++needed;
     }
     // Erasing to the end of the line also clears what lies beyond the game's
     // columns: only where there is nothing beyond them.
     const bool toEdge = end > columns_ && columns_ == terminalColumns_;
     const std::string erase = toEdge ? "\x1b[K" : csi(end - column, 'X');
-    if (needed <= erase.size()) return 0;
+    // Nor does any later part of the run: it loses a needed cell for each byte the erase gets shorter.
+    if (needed <= erase.size()) {
+        noEraseBefore_ = end;
+        return 0;
+    }
     moveTo(row, column, true);
     setColors(fg_ != kUnknown ? fg_ : first.fg & 15, first.bg & 15);
     out_ += erase;

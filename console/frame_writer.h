@@ -35,6 +35,9 @@ public:
 
     // The terminal erases in the background colour `bg`, then shows blanks everywhere.
     void clearScreen(std::uint8_t bg);
+    // The rows from `row` on erased in the background colour `bg` (the terminal
+    // shows `last` above them).
+    void clearFrom(int row, std::uint8_t bg);
     // Only the attributes reset and the screen cleared in the default colours: no cell known.
     void clearToDefault();
     // Rows 1-24 moved up `lines` rows, as the frame's own scrolling did.
@@ -54,7 +57,14 @@ private:
     // this output sends are never asked for again: the drawing goes once from
     // the top left to the bottom right, and only cells behind it are sent again.
     enum class Held : std::uint8_t { Nothing, Blanks, Last };
-    bool shows(int row, int column) const;
+    // What the terminal shows on one row: the cells of a row of last_, or
+    // blanks of one background (-1: not known).
+    struct HeldRow {
+        const Cell* cells = nullptr;
+        int blanks = -1;
+        bool shows(const Cell& wanted, int column) const;
+    };
+    HeldRow heldRow(int row) const;
     bool rowHeld(int row) const;
 
     // One part of a cursor move, priced before anything is sent: `kind` is a
@@ -76,7 +86,7 @@ private:
 
     // Sends a run of blanks from `column` as one erase where that is cheaper;
     // the column behind the run, or 0 when nothing was sent.
-    int eraseRun(int row, int column);
+    int eraseRun(int row, int column, const HeldRow& held);
     void put(int row, int column);
     void setColors(int fg, int bg);
 
@@ -89,8 +99,10 @@ private:
     Held held_ = Held::Nothing;
     const TextScreen* last_ = nullptr;
     std::uint8_t blankBackground_ = 0;  // of Blanks, and of the rows scrolled in
+    int clearedFrom_ = 0;               // rows of last_ from here on erased to blanks of blankBackground_
     int scrolled_ = 0;                  // rows 1-24 of last_ moved up this far
     bool scrolledInKnown_ = false;      // the rows scrolled in are blanks of blankBackground_
+    int noEraseBefore_ = 0;             // a run of blanks up to here was found cheaper sent
     std::string out_;
     mutable std::string scratch_;
 

@@ -12,11 +12,12 @@
 //   in the frame's shape.
 // A change of terminal size needs a full redraw (`last` null), which assumes
 // nothing. Where several ways give the frame, the shortest output is sent:
-// the plain difference, the screen cleared in the commonest background and
-// the rest drawn, or rows 1-24 scrolled as the frame scrolled and then the
-// difference.
+// the plain difference, the screen cleared in the commonest background from
+// a row on and the rest drawn, or rows 1-24 scrolled as the frame scrolled
+// and then the difference.
 #include "console/presenter.h"
 
+#include <algorithm>
 #include <array>
 
 #include "console/frame_writer.h"
@@ -25,32 +26,39 @@ namespace console {
 
 namespace {
 
-struct Background {
+// The background a clear paints, the commonest of the blanks, and what a clear
+// from each row on leaves at least: a byte for each other cell and a move to
+// each row that has one.
+struct ClearCost {
     std::uint8_t colour = 0;
-    // What a clear in that colour leaves at least: a byte for each other cell
-    // and a move to each row that has one.
-    std::size_t leftToDraw = 0;
+    std::array<std::size_t, kRows + 2> leftFrom{};
 };
 
-Background commonestBlankBackground(const TextScreen& next, int rows, int columns) {
-    std::array<std::size_t, 16> blanks{};
-    std::array<std::size_t, 16> fullRows{};  // rows all blanks of one background
+ClearCost clearCost(const TextScreen& next, int rows, int columns) {
+    std::array<std::array<std::uint8_t, 16>, kRows + 1> blanks{};  // per row and background
+    std::array<std::size_t, 16> total{};
     for (int row = 1; row <= rows; ++row) {
-        const Cell& first = next.cell(row, 1);
-        bool uniform = first.ch == ' ';
-        for (int column = 1; column <= columns; ++column) {
-            const Cell& cell = next.cell(row, column);
-            if (cell.ch == ' ') ++blanks[cell.bg & 15];
-            uniform = uniform && cell.ch == ' ' && (cell.bg & 15) == (first.bg & 15);
-        }
-        if (uniform) ++fullRows[first.bg & 15];
+        const Cell* cells = &next.cell(row, 1);
+        for (int column = 0; column < columns; ++column)
+            if (cells[column].ch == ' ') ++blanks[static_cast<std::size_t>(row)][cells[column].bg & 15];
+        for (std::size_t bg = 0; bg < total.size(); ++bg) total[bg] += blanks[static_cast<std::size_t>(row)][bg];
     }
-    Background best;
-    for (std::uint8_t bg = 1; bg < blanks.size(); ++bg)
-        if (blanks[bg] > blanks[best.colour]) best.colour = bg;
-    best.leftToDraw = static_cast<std::size_t>(rows * columns) - blanks[best.colour] +
-                      static_cast<std::size_t>(rows) - fullRows[best.colour];
-    return best;
+    ClearCost cost;
+    for (std::uint8_t bg = 1; bg < total.size(); ++bg)
+        if (total[bg] > total[cost.colour]) cost.colour = bg;
+    for (int row = rows; row >= 1; --row) {
+        const auto r = static_cast<std::size_t>(row);
+        const std::size_t other = static_cast<std::size_t>(columns) - blanks[r][cost.colour];
+        cost.leftFrom[r] = cost.leftFrom[r + 1] + other + (other ? 1 : 0);
+    }
+    return cost;
+}
+
+// The first row whose cells are not byte for byte the same.
+int firstChangedRow(const TextScreen& last, const TextScreen& next, int rows) {
+    for (int row = 1; row <= rows; ++row)
+        if (!std::equal(&last.cell(row, 1), &last.cell(row, 1) + kColumns, &next.cell(row, 1))) return row;
+    return rows + 1;
 }
 
 std::string finished(FrameWriter& writer, TextCursor* shape) {
@@ -69,7 +77,7 @@ std::string presentFrame(const TextScreen* last, const TextScreen& next, const P
     if (!last) {
         plain.assumeNothing();
         if (canClear)
-            plain.clearScreen(commonestBlankBackground(next, plain.rows(), plain.columns()).colour);
+            plain.clearScreen(clearCost(next, plain.rows(), plain.columns()).colour);
         else
             plain.clearToDefault();
         return finished(plain, shape);
@@ -80,13 +88,14 @@ std::string presentFrame(const TextScreen* last, const TextScreen& next, const P
     plain.assumeShown(*last, shapeBefore);
     std::string best = finished(plain, &shapeAfter);
 
-    // A clear is at least its own bytes and one per cell it leaves to draw.
+    // Clearing from the first changed row on, where that leaves less to draw.
     if (canClear && best.size() > 8) {
-        const Background background = commonestBlankBackground(next, plain.rows(), plain.columns());
-        if (best.size() > background.leftToDraw + 4) {
+        const int from = firstChangedRow(*last, next, plain.rows());
+        const ClearCost cost = clearCost(next, plain.rows(), plain.columns());
+        if (from <= plain.rows() && best.size() > cost.leftFrom[static_cast<std::size_t>(from)] + 3) {
             FrameWriter cleared(next, options);
             cleared.assumeShown(*last, shapeBefore);
-            cleared.clearScreen(background.colour);
+            cleared.clearFrom(from, cost.colour);
             TextCursor clearedShape = shapeBefore;
             std::string out = finished(cleared, &clearedShape);
             if (out.size() < best.size()) {

@@ -232,7 +232,7 @@ TEST(PresenterChanges, ClearsOrScrollsWhereThatIsCheaper) {
     cleared.clearScreen();
     cleared.moveCursor(2, 1);
     cleared.writeText("Menu");
-    EXPECT_EQ(presentFrame(&full, cleared, erasing), "\x1b[H\x1b[2J\nMenu");
+    EXPECT_EQ(presentFrame(&full, cleared, erasing), "\x1b[H\x1b[J\nMenu");
 
     TextScreen scrolled = full;
     scrolled.moveCursor(24, 1);

@@ -127,8 +127,12 @@ bool ModelTerminal::sequence(std::string_view params, char final) {
             for (int c = column; c <= columns_; ++c) cells_[index(row, c)] = erased();
             return true;
         case 'J':
-            if (n[0] != 2) return fail("ED " + std::to_string(n[0]));
-            std::fill(cells_.begin(), cells_.end(), erased());
+            if (n[0] == 2)
+                std::fill(cells_.begin(), cells_.end(), erased());
+            else if (n[0] == 0)
+                std::fill(cells_.begin() + index(row, column), cells_.end(), erased());
+            else
+                return fail("ED " + std::to_string(n[0]));
             return true;
         case 'r':
             top_ = params.empty() ? 1 : first;
