@@ -106,11 +106,17 @@ struct InProcess {
     int status = -1;
 };
 
-InProcess playInProcess(const KeyScript& script) {
+// The previous presenter behind the real one's signature: it knows no shape.
+std::string previousPresenter(const console::TextScreen* last, const console::TextScreen& next,
+                              const console::PresentOptions& options, console::TextCursor*) {
+    return previousPresentFrame(last, next, options);
+}
+
+InProcess playInProcess(const KeyScript& script, PresentFunction present = console::presentFrame) {
     TempFolder folder;
     const fs::path home = fs::current_path();
     fs::current_path(folder.path());
-    RecordingTerminal terminal(script, true);
+    RecordingTerminal terminal(script, true, present);
     InProcess run;
     try {
         run.status = game::runGame(terminal);
@@ -165,6 +171,7 @@ int main(int argc, char** argv) try {
     opening.press(keys::kF1);
     opening.type("5");  // a typed character at the end of an answer
     const InProcess first = playInProcess(opening);
+    const InProcess firstBefore = playInProcess(opening, previousPresenter);
     std::vector<std::int64_t> gameStart, noopStart, trueStart;
     {
         TempFolder folder;
@@ -194,7 +201,11 @@ int main(int argc, char** argv) try {
 
     // 2. The session in-process: the frames, and the CPU time of the game code per key.
     const KeyScript script = sessionScript(options.keys);
+    // The same with the previous presenter, for its CPU per key beside today's;
+    // each is played after a run of the other, so that neither has the cold start.
+    playInProcess(script, previousPresenter);
     const InProcess inProcess = playInProcess(script);
+    const InProcess before = playInProcess(script, previousPresenter);
     if (inProcess.keysPlayed != script.size())
         throw std::runtime_error("the in-process game ended after " + std::to_string(inProcess.keysPlayed) +
                                  " of " + std::to_string(script.size()) + " keys");
@@ -284,11 +295,14 @@ int main(int argc, char** argv) try {
     // The game's start: the start sequence, the title screen and the first main menu.
     const std::size_t startBytes = first.output[0].size() + first.output[1].size();
     const std::size_t typedBytes = first.output[2].size();
+    const std::size_t startBefore = firstBefore.output[0].size() + firstBefore.output[1].size();
+    const std::size_t typedBefore = firstBefore.output[2].size();
     auto seconds = [](std::size_t bytes, double baud) { return static_cast<double>(bytes) * 10.0 / baud; };
 
     // The table.
     const Distribution ptyCpu = microseconds(pty.cpuNanos);
     const Distribution gameCpu = microseconds(inProcess.cpuNanos);
+    const Distribution gameCpuBefore = microseconds(before.cpuNanos);
     const double startDifference = medianMs(gameStart) - medianMs(noopStart);
     const double rssMiB = static_cast<double>(pty.peakResidentKiB) / 1024.0;
     const std::int64_t idleCpu = idleAfter.cpuNanos - idleBefore.cpuNanos;
@@ -299,7 +313,10 @@ int main(int argc, char** argv) try {
     std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(32, '-').c_str(),
                 std::string(24, '-').c_str(), std::string(9, '-').c_str());
     row("CPU per key, program in pty: median / p99", format("%.1f / %.1f us", ptyCpu.median, ptyCpu.p99), "-", "-");
-    row("CPU per key, in-process game: median / p99", format("%.1f / %.1f us", gameCpu.median, gameCpu.p99), "-", "-");
+    row("CPU per key, in-process game: median / p99", format("%.1f / %.1f us", gameCpu.median, gameCpu.p99),
+        format("<= 1.1 x: %.1f / %.1f", gameCpuBefore.median * 1.1, gameCpuBefore.p99 * 1.1),
+        verdict(gameCpu.median <= gameCpuBefore.median * 1.1 && gameCpu.p99 <= gameCpuBefore.p99 * 1.1));
+    row("  the same, previous presenter", format("%.1f / %.1f us", gameCpuBefore.median, gameCpuBefore.p99), "-", "-");
     const double toPrevious = static_cast<double>(ptyBytes) / static_cast<double>(previousSession);
     const double toCurses = static_cast<double>(ptyBytes) / static_cast<double>(curses.total());
     row("bytes to the terminal (program in pty)", grouped(ptyBytes), "<= 1 177 000", verdict(ptyBytes <= 1177000));
@@ -308,12 +325,14 @@ int main(int argc, char** argv) try {
     row("  ncurses, fair: same frames", grouped(curses.total()) + format(" (ratio %.3f)", toCurses), "ratio <= 0.75",
         verdict(toCurses <= 0.75));
     row("  ncurses as first measured", grouped(cursesBefore.total()), "-", "-");
-    row("  changed-cell bytes (UTF-8 of changed cells)", grouped(changedCells), "-", "-");
+    row("  changed-cell bytes (UTF-8 of the cells)", grouped(changedCells), "-", "-");
     row("  full redraw of every frame", grouped(fullRedraw), "-", "-");
     row("frames replayed exactly on a model terminal", grouped(framesReplayed) + " of " + grouped(inProcess.frames.size()),
         "all", verdict(framesReplayed == inProcess.frames.size()));
-    row("a typed character at the end of an answer", grouped(typedBytes) + " bytes", "1 byte", verdict(typedBytes == 1));
-    row("game's start: title screen and main menu", grouped(startBytes) + " bytes", "<= 1 650", verdict(startBytes <= 1650));
+    row("a typed character at the end of an answer", grouped(typedBytes) + (typedBytes == 1 ? " byte" : " bytes") +
+        " (previous " + grouped(typedBefore) + ")", "1 byte", verdict(typedBytes == 1));
+    row("game's start: title screen and main menu", grouped(startBytes) + " bytes (previous " + grouped(startBefore) + ")",
+        "<= 1 650", verdict(startBytes <= 1650));
     row("  seconds at 2 400 / 9 600 baud (8N1)", format("%.2f / %.2f s", seconds(startBytes, 2400), seconds(startBytes, 9600)),
         "-", "-");
     row("exec to first complete frame: median (p90)", format("%.2f ms (%.2f)", medianMs(gameStart), percentileMs(gameStart, 0.9)),

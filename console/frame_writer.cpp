@@ -155,8 +155,9 @@ bool FrameWriter::rowHeld(int row) const {
     return std::memcmp(&last_->cell(source, 1), &next_.cell(row, 1), sizeof(Cell) * static_cast<std::size_t>(columns_)) == 0;
 }
 
-void FrameWriter::drawDifferences() {
+bool FrameWriter::drawDifferences(std::size_t limit) {
     for (int row = 1; row <= rows_; ++row) {
+        if (out_.size() >= limit) return false;
         if (rowHeld(row)) continue;
         const HeldRow held = heldRow(row);
         const Cell* wanted = &next_.cell(row, 1);
@@ -173,8 +174,16 @@ void FrameWriter::drawDifferences() {
             moveTo(row, column, true);
             put(row, column);
             ++column;
+            // The changed characters right behind it in the same colours go out
+            // in one stretch (blanks and the last column take the way above).
+            for (; column <= columns_ && column < terminalColumns_; ++column, ++column_) {
+                const Cell& cell = wanted[column - 1];
+                if (isBlank(cell) || (cell.fg & 15) != fg_ || (cell.bg & 15) != bg_ || held.shows(cell, column)) break;
+                appendCellBytes(out_, cell.ch, options_);
+            }
         }
     }
+    return true;
 }
 
 void FrameWriter::finish() {

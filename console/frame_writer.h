@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -42,8 +43,9 @@ public:
     void clearToDefault();
     // Rows 1-24 moved up `lines` rows, as the frame's own scrolling did.
     void scrollUp(int lines, std::uint8_t bg);
-    // Draws every cell of the frame that the terminal does not show yet.
-    void drawDifferences();
+    // Draws every cell of the frame that the terminal does not show yet;
+    // gives up (false) once the output has reached `limit` bytes.
+    bool drawDifferences(std::size_t limit = std::numeric_limits<std::size_t>::max());
     // The frame's colours, cursor position, shape and visibility.
     void finish();
 

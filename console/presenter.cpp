@@ -68,6 +68,16 @@ std::string finished(FrameWriter& writer, TextCursor* shape) {
     return writer.take();
 }
 
+// Another way to the same frame, kept in `best` if it is shorter; given up
+// as soon as it is not.
+void tryShorter(FrameWriter& writer, std::string& best, TextCursor& shapeAfter) {
+    if (!writer.drawDifferences(best.size())) return;
+    writer.finish();
+    if (writer.size() >= best.size()) return;
+    best = writer.take();
+    shapeAfter = writer.shape();
+}
+
 }  // namespace
 
 std::string presentFrame(const TextScreen* last, const TextScreen& next, const PresentOptions& options,
@@ -96,12 +106,7 @@ std::string presentFrame(const TextScreen* last, const TextScreen& next, const P
             FrameWriter cleared(next, options);
             cleared.assumeShown(*last, shapeBefore);
             cleared.clearFrom(from, cost.colour);
-            TextCursor clearedShape = shapeBefore;
-            std::string out = finished(cleared, &clearedShape);
-            if (out.size() < best.size()) {
-                best = std::move(out);
-                shapeAfter = clearedShape;
-            }
+            tryShorter(cleared, best, shapeAfter);
         }
     }
 
@@ -111,12 +116,7 @@ std::string presentFrame(const TextScreen* last, const TextScreen& next, const P
         FrameWriter scrolling(next, options);
         scrolling.assumeShown(*last, shapeBefore);
         scrolling.scrollUp(static_cast<int>(scrolled), next.cell(kScrollRows, 1).bg);
-        TextCursor scrolledShape = shapeBefore;
-        std::string out = finished(scrolling, &scrolledShape);
-        if (out.size() < best.size()) {
-            best = std::move(out);
-            shapeAfter = scrolledShape;
-        }
+        tryShorter(scrolling, best, shapeAfter);
     }
     if (shape) *shape = shapeAfter;
     return best;
