@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "console/cp852.h"
+#include "terminal/cp852.h"
 
 namespace bench {
 

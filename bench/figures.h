@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/text_screen.h"
+#include "terminal/text_screen.h"
 
 namespace bench {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "savegame/saved_game.h"
 
 namespace bench {

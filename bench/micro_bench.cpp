@@ -9,9 +9,9 @@
 
 #include "bench/key_script.h"
 #include "bench/recording_terminal.h"
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 #include "console/number_format.h"
-#include "console/presenter.h"
+#include "terminal/presenter.h"
 #include "game/game.h"
 
 namespace {

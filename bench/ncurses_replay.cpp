@@ -18,7 +18,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "console/cp852.h"
+#include "terminal/cp852.h"
 
 namespace bench {
 

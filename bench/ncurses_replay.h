@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "console/text_screen.h"
+#include "terminal/text_screen.h"
 
 namespace bench {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/cp852.h"
+#include "terminal/cp852.h"
 
 namespace bench {
 
@@ -175,15 +175,22 @@ private:
     void put(const Cell& cell) {
         // A blank keeps whatever foreground is set: it does not show.
         setColors(isBlank(cell) && fg_ != kUnknown ? fg_ : cell.fg & 15, cell.bg & 15);
-        if (options_.utf8)
-            cp852::appendUtf8(out_, cp852::toUnicode(cell.ch));
-        else
-            out_ += cp852::toAscii(cell.ch);
+        appendGlyph(cell.ch);
         // Behind the last column the terminal may wrap at the next character.
         if (column_ >= columns_)
             column_ = row_ = kUnknown;
         else
             ++column_;
+    }
+
+    // The terminal's bytes for one code page 852 byte.
+    void appendGlyph(std::uint8_t ch) {
+        if (options_.utf8)
+            cp852::appendUtf8(out_, cp852::toUnicode(ch));
+        else if (options_.singleByteOutput)
+            out_ += (*options_.singleByteOutput)[ch];
+        else
+            out_ += cp852::toAscii(ch);
     }
 
     const TextScreen& next_;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/presenter.h"
+#include "terminal/presenter.h"
 
 namespace bench {
 

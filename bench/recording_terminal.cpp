@@ -10,7 +10,7 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "console/terminal_sequences.h"
+#include "posix/terminal_sequences.h"
 
 namespace bench {
 

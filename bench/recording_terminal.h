@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "bench/key_script.h"
-#include "console/key_decoder.h"
-#include "console/presenter.h"
-#include "console/terminal.h"
+#include "terminal/key_decoder.h"
+#include "terminal/presenter.h"
+#include "terminal/terminal.h"
 
 namespace bench {
 

@@ -27,7 +27,7 @@
 #include "bench/previous_presenter.h"
 #include "bench/pty_session.h"
 #include "bench/recording_terminal.h"
-#include "console/presenter.h"
+#include "terminal/presenter.h"
 #include "game/game.h"
 #include "support/model_terminal.h"
 

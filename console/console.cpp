@@ -2,6 +2,8 @@
 // terminal, and the frame that opens and closes the game's screens.
 #include "console/console.h"
 
+#include "console/number_format.h"
+
 namespace console {
 
 void Console::openConsole() {
@@ -50,5 +52,9 @@ void Console::finishScreen() {
     writePressKeyLine();
     waitForKey();
 }
+
+void writeNumber(Console& console, float value) { console.writeText(formatNumber(value)); }
+void writeNumber(Console& console, double value) { console.writeText(formatNumber(value)); }
+void writeNumber(Console& console, std::int16_t value) { console.writeText(formatNumber(value)); }
 
 }  // namespace console

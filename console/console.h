@@ -3,14 +3,15 @@
 // All texts are code page 852 bytes.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <string_view>
 
-#include "console/cp852.h"
-#include "console/key.h"
-#include "console/terminal.h"
-#include "console/text_screen.h"
+#include "terminal/cp852.h"
+#include "terminal/key.h"
+#include "terminal/terminal.h"
+#include "terminal/text_screen.h"
 
 namespace console {
 
@@ -45,7 +46,6 @@ public:
     void setTextCursor(TextCursor state) { screen_.setTextCursor(state); }
 
     const TextScreen& screen() const { return screen_; }
-    TextScreen& screen() { return screen_; }
     const std::deque<Key>& typeAhead() const { return typeAhead_; }
 
 private:
@@ -54,6 +54,11 @@ private:
     std::deque<Key> typeAhead_;
     bool open_ = false;
 };
+
+// writeText of formatNumber, in one piece so it stays on one row.
+void writeNumber(Console& console, float value);
+void writeNumber(Console& console, double value);
+void writeNumber(Console& console, std::int16_t value);
 
 // The texts of the screen frame.
 inline constexpr std::string_view kPressKeyLine = " Stiskněte nějakou klávesu..."_cp;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/key.h"
+#include "terminal/key.h"
 
 namespace console {
 

@@ -5,22 +5,14 @@
 // "NaN", and the grouped form shows them as an overflow: "%Inf", "%-Inf", "%NaN".
 #include "console/number_format.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <system_error>
 
-#include "console/console.h"
+#include "console/exact_decimal.h"
 
 namespace console {
 
 namespace {
-
-// A positive magnitude as 0.digits x 10^k; digits has no leading or trailing zeros.
-struct Decimal {
-    std::string digits;
-    int k = 0;
-};
 
 void stripTrailingZeros(std::string& digits) {
     const auto last = digits.find_last_not_of('0');
@@ -38,29 +30,6 @@ bool incrementDigits(std::string& digits) {
     }
     digits.insert(digits.begin(), '1');
     return true;
-}
-
-// Every double has at most 767 significant digits, so this many places
-// after the point leave nothing to round.
-constexpr int kExactPlaces = 780;
-
-Decimal exactDecimal(double magnitude) {
-    char buffer[kExactPlaces + 16];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                         std::chars_format::scientific, kExactPlaces);
-    const std::string_view text(buffer, ec == std::errc{} ? static_cast<std::size_t>(end - buffer) : 0);
-    const auto e = text.find('e');
-    if (e == std::string_view::npos) return Decimal{"0", 1};  // the buffer is big enough; never taken
-    Decimal d;
-    for (char ch : text.substr(0, e))
-        if (ch != '.') d.digits += ch;
-    std::string_view exponentText = text.substr(e + 1);
-    if (exponentText.front() == '+') exponentText.remove_prefix(1);
-    int exponent = 0;
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
-    d.k = exponent + 1;
-    stripTrailingZeros(d.digits);
-    return d;
 }
 
 // Rounds to at most `places` significant digits, halves up on the first dropped digit.
@@ -178,9 +147,5 @@ std::string formatGrouped(float value) {
     if (exponent.size() < 2) out += '0';
     return out.append(exponent);
 }
-
-void writeNumber(Console& console, float value) { console.writeText(formatNumber(value)); }
-void writeNumber(Console& console, double value) { console.writeText(formatNumber(value)); }
-void writeNumber(Console& console, std::int16_t value) { console.writeText(formatNumber(value)); }
 
 }  // namespace console

@@ -7,8 +7,6 @@
 
 namespace console {
 
-class Console;
-
 // Sign position (blank or "-"), digits, one trailing blank: 5 gives " 5 ".
 std::string formatNumber(float value);        // 7 significant digits, exponent "E"
 std::string formatNumber(double value);       // 16 significant digits, exponent "D"
@@ -21,10 +19,5 @@ std::string numberDigits(std::int16_t value);
 
 // Rounded to a whole number, right-aligned in 7 with thousands commas, or a "%" form.
 std::string formatGrouped(float value);
-
-// writeText of formatNumber, in one piece so it stays on one row.
-void writeNumber(Console& console, float value);
-void writeNumber(Console& console, double value);
-void writeNumber(Console& console, std::int16_t value);
 
 }  // namespace console

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/end_of_program.h"
 
 namespace console {
 

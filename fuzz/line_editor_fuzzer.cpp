@@ -14,11 +14,11 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 #include "console/line_editor.h"
 #include "console/prompts.h"
-#include "console/terminal.h"
-#include "console/text_screen.h"
+#include "terminal/terminal.h"
+#include "terminal/text_screen.h"
 
 namespace {
 

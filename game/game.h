@@ -5,9 +5,10 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/random_sequence.h"
-#include "console/terminal.h"
-#include "game/game_state.h"
+#include "console/end_of_program.h"
+#include "game/random_sequence.h"
+#include "terminal/terminal.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ struct Game {
     explicit Game(console::Console& c) : console(c) {}
 
     GameState state;
-    console::RandomSequence random;
+    game::RandomSequence random;
     console::Console& console;
 };
 

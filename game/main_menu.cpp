@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "console/prompts.h"
-#include "console/title_screen.h"
+#include "game/title_screen.h"
 #include "game/actions.h"
 #include "game/game.h"
 
@@ -94,7 +94,7 @@ int runGame(console::Terminal& terminal) {
     try {
         c.openConsole();
         c.setColors(kBrightWhite, kBlue);
-        console::showTitleScreen(c);
+        game::showTitleScreen(c);
         for (;;) mainMenu(game);
     } catch (const console::EndOfProgram&) {
     } catch (const console::InputEnded&) {

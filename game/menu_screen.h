@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "game/game.h"
-#include "game/stored_single.h"
+#include "state/stored_single.h"
 
 namespace game {
 

@@ -4,13 +4,11 @@
 // check runs before the result is shown.
 #include "game/performance.h"
 
-#include <cmath>
-
 #include "console/number_format.h"
 #include "console/prompts.h"
 #include "game/actions.h"
 #include "game/game.h"
-#include "game/stored_single.h"
+#include "state/stored_single.h"
 
 namespace game {
 
@@ -19,7 +17,7 @@ namespace {
 constexpr PlaceRow kVillageRow{5, 10, 3, 50, 75, 100};
 constexpr PlaceRow kTownRow{10, 20, 6, 100, 125, 150};
 
-float floorStored(Extended value) { return storeSingle(std::floor(value)); }
+float floorStored(Extended value) { return storeSingle(floor(value)); }
 
 }  // namespace
 

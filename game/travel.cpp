@@ -8,7 +8,7 @@
 #include "console/number_format.h"
 #include "game/actions.h"
 #include "game/game.h"
-#include "game/stored_single.h"
+#include "state/stored_single.h"
 
 namespace game {
 

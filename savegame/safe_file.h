@@ -1,5 +1,5 @@
 // The two file operations of the saved games, made safe for the player's data:
-// a replace that puts the new content in place in one step or not at all, and
+// a replace that keeps the old content until the new one can be had whole, and
 // a reader that opens only regular files and never blocks.
 #pragma once
 
@@ -36,12 +36,16 @@ private:
     int fd_ = -1;
 };
 
-// Writes `bytes` to a new file beside the real target of `path` (symbolic
-// links followed), syncs it and renames it over the target, then syncs the
-// folder. A new file gets 0666 less the umask, an existing one keeps its mode.
-// On any failure the old file is as it was, the temporary file is gone and
-// false is returned. A target that exists and is not a regular file, or that
-// could not be opened for writing (read-only), fails.
+// Puts `bytes` into the file at the real target of `path` (symbolic links
+// followed where the kernel would follow them). As a rule a new file is
+// written beside it, synced and renamed over it; where that would not keep the
+// file what it was (it has other names, its owner cannot be kept) or the
+// folder may not be written, the old file is rewritten in place, its space
+// reserved first. A new file gets 0666 less the umask, an existing one keeps
+// its mode and owner. On a failure before the rename or the first in-place
+// write the old file is as it was, and no temporary file is left. A target
+// that exists and is not a regular file, or that could not be opened for
+// writing (read-only), fails.
 bool replaceFile(const std::string& path, std::string_view bytes);
 
 // A regular file open for reading. Anything else (a folder, a pipe, a device)

@@ -4,11 +4,11 @@
 #include "savegame/saved_game.h"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <variant>
 
+#include "console/exact_decimal.h"
 #include "console/number_format.h"
 #include "console/number_syntax.h"
 #include "savegame/safe_file.h"
@@ -137,16 +137,20 @@ bool store(const std::optional<T>& value, T& field) {
 // The writer rounds the largest doubles to 16 digits, up to
 // 1.797693134862316D+308, which lies just past the double range. An item up to
 // that magnitude is the largest double of its sign, so that every game the
-// writer saved loads again; anything beyond still does not fit.
+// writer saved loads again; anything beyond still does not fit. The magnitude
+// is judged at extended precision: the item passes when its value rounded to 64
+// significant bits is at most the writer's text so rounded, 0x80000000000001D9
+// x 2^961. That significand is odd, so a value halfway to the next one rounds
+// away from it: exactly the values below that halfway point pass.
 std::optional<double> largestDoubleInWritersReach(std::string_view item) {
     const bool negative = !item.empty() && item.front() == '-';
     if (!item.empty() && (item.front() == '-' || item.front() == '+')) item.remove_prefix(1);
-    std::string text(item);
-    for (char& ch : text)
-        if (ch == 'D' || ch == 'd') ch = 'e';
-    long double magnitude = -1;
-    std::from_chars(text.data(), text.data() + text.size(), magnitude);
-    if (!(magnitude >= 0 && magnitude <= 1.797693134862316e308L)) return std::nullopt;
+    const auto magnitude = console::leadingDecimal(item);
+    console::BigNatural halfway(0x80000000000001D9u);
+    halfway.shiftLeft(1);
+    halfway.add(1);
+    if (!magnitude || console::compareDecimal(*magnitude, console::exactDecimal(halfway, 960)) >= 0)
+        return std::nullopt;
     constexpr double kLargest = std::numeric_limits<double>::max();
     return negative ? -kLargest : kLargest;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "savegame/byte_source.h"
 
 namespace savegame {
@@ -34,7 +34,7 @@ struct ReadResult {
 ReadResult readSavedGame(ByteSource& source, const game::GameState& current);
 ReadResult readSavedGame(std::string_view bytes, const game::GameState& current);
 
-// The file layer. A save replaces the file in one step or leaves it alone; a
+// The file layer. A save replaces the file safely (savegame/safe_file.h); a
 // load takes only a regular file and gives the loaded state or nothing.
 bool saveToFile(const std::string& path, const game::GameState& state);
 std::optional<game::GameState> loadFromFile(const std::string& path, const game::GameState& current);

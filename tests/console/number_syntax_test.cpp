@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/cp852.h"
+#include "terminal/cp852.h"
 
 using console::NumberItem;
 using console::NumberOutcome;

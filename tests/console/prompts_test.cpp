@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/cp852.h"
+#include "terminal/cp852.h"
 #include "support/scripted_terminal.h"
 
 using console::Console;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp852.h"
+#include "terminal/cp852.h"
 
 TEST(TextSyntax, QuotesCommasAndBlanks) {
     const std::pair<std::string_view, std::optional<std::string_view>> cases[] = {

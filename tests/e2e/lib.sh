@@ -59,11 +59,14 @@ wait_for() {
 # start_shell TERM [LOCALE] [ROWS]: a fresh session, 80 columns wide, with an interactive shell.
 start_shell() {
     local term=$1 locale=${2:-C.UTF-8} rows=${3:-25}
-    [[ -z $SESSION ]] || tm kill-session -t "$SESSION"
-    SESSION="s$RANDOM"
+    local previous=$SESSION
+    until [[ $SESSION != "$previous" ]]; do SESSION="s$RANDOM"; done
     tm new-session -d -s "$SESSION" -x 80 -y "$rows" -c "$WORK" \
         env -i PATH="$PATH" HOME="$WORK" TERM="$term" LC_ALL="$locale" PS1='$ ' HISTFILE=/dev/null \
         bash --norc --noprofile -i
+    # Only now: killing the server's last session first would end the server
+    # while the new session is being made ("server exited unexpectedly").
+    [[ -z $previous ]] || tm kill-session -t "$previous"
     # A terminal that drops what a clear erases, so only the game's own push keeps it.
     tm set-option -w -t "$SESSION" scroll-on-clear off
     tm pipe-pane -t "$SESSION" -o "cat >>'$WORK/output.$SESSION'"

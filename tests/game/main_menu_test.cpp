@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "console/cp852.h"
+#include "terminal/cp852.h"
 #include "game/game.h"
 #include "support/scripted_terminal.h"
 

@@ -1,5 +1,5 @@
-// Performances: the arithmetic with a supplied random value (the worked
-// example's tables, the price thresholds, the roundings, out-of-range prices)
+// Performances: the arithmetic with a supplied random value (the small
+// circus in both places, the price thresholds, the roundings, out-of-range prices)
 // and the screen over the real random sequence.
 #include <gtest/gtest.h>
 
@@ -28,9 +28,9 @@ game::PerformanceResult perform(GameState& state, float ticketPrice, float r) {
     return game::settlePerformance(state, ticketPrice, visitors);
 }
 
-GameState workedCircus(std::string_view municipality) {
+GameState smallCircusIn(std::string_view municipality) {
     GameState state;
-    setWorkedCircus(state);
+    setSmallCircus(state);
     state.municipality = std::string(municipality);
     return state;
 }
@@ -48,10 +48,10 @@ struct ArithmeticCase {
 
 }  // namespace
 
-TEST(PerformanceArithmetic, WorkedExampleThresholdsAndOddPrices) {
+TEST(PerformanceArithmetic, VisitorsAtEachPriceStepAndOddPrices) {
     const std::string_view village = game::kVillage, town = game::kTown;
     const ArithmeticCase cases[] = {
-        // The worked example: 24 drawn in the village, 49 in the town.
+        // The small circus at r = 0.75: 24 drawn in the village, 49 in the town.
         {"village 40", village, 40, 0.75f, 24, 960, 10630, 630},
         {"village 60", village, 60, 0.75f, 12, 720, 10390, 390},
         {"village 80", village, 80, 0.75f, 3, 240, 9910, -90},
@@ -82,7 +82,7 @@ TEST(PerformanceArithmetic, WorkedExampleThresholdsAndOddPrices) {
     };
     for (const ArithmeticCase& c : cases) {
         SCOPED_TRACE(c.name);
-        GameState state = workedCircus(c.municipality);
+        GameState state = smallCircusIn(c.municipality);
         const game::PerformanceResult result = perform(state, c.ticketPrice, c.r);
         EXPECT_EQ(result.visitors, c.visitors);
         EXPECT_EQ(result.takings, c.takings);
@@ -101,7 +101,7 @@ TEST(PerformanceArithmetic, PlaceRowByExactText) {
 }
 
 TEST(PerformanceArithmetic, AnUnknownPlaceEarnsNothingButStillPaysTheWages) {
-    GameState state = workedCircus("Vesnice"_cp);
+    GameState state = smallCircusIn("Vesnice"_cp);
     const game::PerformanceResult result = perform(state, 40, 0.75f);
     EXPECT_EQ(result.visitors, 0);
     EXPECT_EQ(result.takings, 0);
@@ -112,7 +112,7 @@ TEST(PerformanceArithmetic, AnUnknownPlaceEarnsNothingButStillPaysTheWages) {
 TEST(PerformanceArithmetic, NobodyComesWithoutHorsesArtistsOrTrainers) {
     for (float GameState::*missing : {&GameState::trainedHorses, &GameState::artists, &GameState::trainers}) {
         for (float price : {40.0f, -10.0f}) {
-            GameState state = workedCircus(game::kVillage);
+            GameState state = smallCircusIn(game::kVillage);
             state.*missing = 0;
             const game::PerformanceResult result = perform(state, price, 0.75f);
             EXPECT_EQ(result.visitors, 0);
@@ -126,7 +126,7 @@ TEST(PerformanceArithmetic, TakingsAndWagesAreTwoSeparateRoundings) {
     // At 2^24 the single-precision step is 2: adding 1 rounds back down, so
     // charging the wage of 1 afterwards lands one below. One rounding of the
     // whole change would have left 2^24.
-    GameState state = workedCircus(game::kVillage);
+    GameState state = smallCircusIn(game::kVillage);
     state.capital = 16777216;
     state.wagesPerTurn = 1;
     const game::PerformanceResult result = perform(state, 1, 0.05f);  // floor(1.65) = 1 visitor
@@ -136,7 +136,7 @@ TEST(PerformanceArithmetic, TakingsAndWagesAreTwoSeparateRoundings) {
 }
 
 TEST(PerformanceArithmetic, TotalIsWorkedOutAtDoublePrecision) {
-    GameState state = workedCircus(game::kVillage);
+    GameState state = smallCircusIn(game::kVillage);
     state.wagesPerTurn = 330.1;
     const game::PerformanceResult result = perform(state, 40, 0.75f);
     EXPECT_EQ(result.total, 960 - 330.1);  // not the single-precision 629.9000244
@@ -146,7 +146,7 @@ TEST(PerformanceArithmetic, TotalIsWorkedOutAtDoublePrecision) {
 TEST(PerformanceArithmetic, ResultsBeyondTheSingleRangeStayFinite) {
     // An enormous negative price: the takings and the capital stop at the most
     // negative finite single value, which then ends the game.
-    GameState state = workedCircus(game::kVillage);
+    GameState state = smallCircusIn(game::kVillage);
     game::PerformanceResult result = perform(state, -3e38f, 0.75f);
     EXPECT_EQ(result.visitors, 24);
     EXPECT_EQ(result.takings, -kLargest);
@@ -156,7 +156,7 @@ TEST(PerformanceArithmetic, ResultsBeyondTheSingleRangeStayFinite) {
 
     // Performers beyond the range (a loaded game): the attraction stops at the
     // largest value, so r = 0 still gives 0 visitors and not "not a number".
-    state = workedCircus(game::kVillage);
+    state = smallCircusIn(game::kVillage);
     state.trainedHorses = kLargest;
     result = perform(state, 40, 0.0f);
     EXPECT_EQ(result.visitors, 0);
@@ -179,7 +179,7 @@ std::string visitorsLine(int visitors) {
 
 TEST(PerformanceScreen, ResultBlockRowByRow) {
     TurnRun run(answer("40\r"));
-    setWorkedCircus(run.game.state);
+    setSmallCircus(run.game.state);
     stage(run);
 
     constexpr std::uint8_t W = console::kBrightWhite, M = console::kLightMagenta;
@@ -203,7 +203,7 @@ TEST(PerformanceScreen, ResultBlockRowByRow) {
 
 TEST(PerformanceScreen, FirstDrawsOfTheSequenceBringTwentyThreeSeventeenNineteen) {
     TurnRun run(answer("0\r") + answer("0\r") + answer("0\r"));
-    setWorkedCircus(run.game.state);
+    setSmallCircus(run.game.state);
     for (int visitors : {23, 17, 19}) {
         stage(run);
         EXPECT_EQ(run.last().rowText(9), visitorsLine(visitors));
@@ -213,7 +213,7 @@ TEST(PerformanceScreen, FirstDrawsOfTheSequenceBringTwentyThreeSeventeenNineteen
 TEST(PerformanceScreen, OnlyAPerformanceWithAPlaceRowDraws) {
     TurnRun run(answer("") + answer("0\r") + answer("0\r"));
     GameState& state = run.game.state;
-    setWorkedCircus(state);
+    setSmallCircus(state);
 
     // No ring: the refusal, no prompt, nothing charged.
     state.rings = 0;
@@ -244,7 +244,7 @@ TEST(PerformanceScreen, OnlyAPerformanceWithAPlaceRowDraws) {
 TEST(PerformanceScreen, AClearedAttendanceStillTakesItsDraw) {
     TurnRun run(answer("40\r") + answer("100\r") + answer("0\r"));
     GameState& state = run.game.state;
-    setWorkedCircus(state);
+    setSmallCircus(state);
     state.trainers = 0;
     stage(run);
     EXPECT_EQ(run.last().rowText(9), visitorsLine(0));
@@ -257,7 +257,7 @@ TEST(PerformanceScreen, AClearedAttendanceStillTakesItsDraw) {
 
 TEST(PerformanceScreen, TownNeedsNoTent) {
     TurnRun run(answer("80\r"));
-    setWorkedCircus(run.game.state);
+    setSmallCircus(run.game.state);
     run.game.state.municipality = std::string(game::kTown);
     stage(run);
     EXPECT_EQ(run.last().rowText(9), visitorsLine(46));  // floor(.7055475 x 66)
@@ -266,7 +266,7 @@ TEST(PerformanceScreen, TownNeedsNoTent) {
 TEST(PerformanceScreen, FractionalPriceShowsItsRoundingOnlyInTheTotal) {
     TurnRun run(answer("49.99\r"));
     GameState& state = run.game.state;
-    setWorkedCircus(state);
+    setSmallCircus(state);
     state.trainedHorses = 1;  // attraction 5 + 20 + 6 = 31, so the first draw brings 21
     state.trainers = 2;
     state.wagesPerTurn = 330;
@@ -282,7 +282,7 @@ TEST(PerformanceScreen, FractionalPriceShowsItsRoundingOnlyInTheTotal) {
 
 TEST(PerformanceScreen, CostsAndTotalInTheDoubleForm) {
     TurnRun run(answer("40\r"));
-    setWorkedCircus(run.game.state);
+    setSmallCircus(run.game.state);
     run.game.state.capital = 50000;
     run.game.state.wagesPerTurn = 12345.125;  // eight digits: the single form would cut it
     stage(run);
@@ -292,7 +292,7 @@ TEST(PerformanceScreen, CostsAndTotalInTheDoubleForm) {
 
 TEST(PerformanceScreen, NegativeNumbersStandDirectlyBehindTheirText) {
     TurnRun run(answer("-10\r"));
-    setWorkedCircus(run.game.state);
+    setSmallCircus(run.game.state);
     stage(run);
     const console::TextScreen& s = run.last();
     EXPECT_EQ(s.rowText(9), visitorsLine(23));
@@ -303,7 +303,7 @@ TEST(PerformanceScreen, NegativeNumbersStandDirectlyBehindTheirText) {
 
 TEST(PerformanceScreen, CapitalOfExactlyZeroGoesOn) {
     TurnRun run(answer("0\r"));
-    setWorkedCircus(run.game.state);
+    setSmallCircus(run.game.state);
     run.game.state.capital = 330;
     EXPECT_NO_THROW(stage(run));
     EXPECT_EQ(run.game.state.capital, 0);
@@ -321,7 +321,7 @@ TEST(PerformanceScreen, BankruptcyShowsUnderThePriceLineInsteadOfTheResult) {
     for (const Case& c : {Case{"0\r", 329.99f}, Case{"-3e38\r", 10000}}) {
         SCOPED_TRACE(c.typed);
         TurnRun run(answer(c.typed) + key(console::KeyCode::Other));
-        setWorkedCircus(run.game.state);
+        setSmallCircus(run.game.state);
         run.game.state.capital = c.capital;
         EXPECT_THROW(stage(run), console::EndOfProgram);
         ASSERT_EQ(run.terminal.frames.size(), 1u);

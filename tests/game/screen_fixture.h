@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cmath>
-#include <iomanip>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,36 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include "console/console.h"
-#include "console/cp852.h"
-#include "console/text_screen.h"
 #include "game/game.h"
-#include "game/game_state.h"
-#include "support/scripted_terminal.h"
+#include "support/game_harness.h"
+#include "support/game_state_text.h"
+#include "terminal/text_screen.h"
 
 namespace testing_support {
 
 using Action = void (*)(game::Game&);
-
-// The fields of a state, for failure messages; the digits are enough to tell
-// any two values apart.
-inline std::string describe(const game::GameState& s) {
-    std::ostringstream os;
-    os << std::setprecision(17) << "{rings " << s.rings << ", tents " << s.tents << ", caravanPlaces "
-       << s.caravanPlaces << ", trainedHorses " << s.trainedHorses << ", draftHorses " << s.draftHorses
-       << ", artists " << s.artists << ", trainers " << s.trainers << ", drivers " << s.drivers << ", staffCount "
-       << s.staffCount << ", capital " << s.capital << ", wagesPerTurn " << s.wagesPerTurn << ", municipality \""
-       << cp852::toUtf8(s.municipality) << "\", menuChoice " << s.menuChoice << ", wages " << s.artistWage << "/"
-       << s.trainerWage << "/" << s.driverWage << "}";
-    return os.str();
-}
-
-// The state at the start of a game.
-inline game::GameState startState() {
-    game::GameState state;
-    game::setStartValues(state);
-    return state;
-}
 
 // A typed answer ended with Enter, then a key for the screen's closing wait.
 inline Script answerThenKey(std::string_view answer) { return keys(answer) + keys("\r") + keys(" "); }
@@ -77,21 +53,18 @@ struct Visit {
 // Runs the action as the main menu does, after its prompt has left 13 on 1.
 // The end of the script at a wait ends the visit there.
 inline Visit run(Action action, const game::GameState& before, const Script& script) {
-    ScriptedTerminal terminal(script);
-    console::Console console(terminal);
-    game::Game game(console);
-    game.state = before;
-    console.openConsole();
-    console.setColors(console::kLightMagenta, console::kBlue);
+    GameHarness run(script);
+    run.game.state = before;
+    run.open(console::kLightMagenta);
     Visit visit;
     try {
-        action(game);
+        action(run.game);
     } catch (const console::InputEnded&) {
         visit.inputEnded = true;
     }
-    visit.state = game.state;
-    visit.frames = terminal.frames;
-    visit.scriptDone = terminal.scriptDone();
+    visit.state = run.game.state;
+    visit.frames = run.terminal.frames;
+    visit.scriptDone = run.terminal.scriptDone();
     return visit;
 }
 

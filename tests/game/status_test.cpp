@@ -6,7 +6,7 @@
 
 #include "game/actions.h"
 #include "support/expected_screen.h"
-#include "support/scripted_terminal.h"
+#include "support/game_harness.h"
 
 namespace {
 
@@ -14,27 +14,20 @@ using console::kBlue;
 using console::kBrightWhite;
 using console::kLightMagenta;
 using testing_support::ExpectedScreen;
-using testing_support::ScriptedTerminal;
 
 struct StatusFixture : ::testing::Test {
-    StatusFixture() : terminal(testing_support::keys("\r")), console(terminal), game(console) {
-        game::setStartValues(game.state);
-    }
-
     // Shows the report as the main menu leaves the console: colours 13 on 1.
     const console::TextScreen& show() {
-        console.openConsole();
-        console.setColors(kLightMagenta, kBlue);
+        run.open(kLightMagenta);
         const game::GameState before = game.state;
         game::showStatus(game);
         EXPECT_EQ(game.state, before);
-        EXPECT_EQ(terminal.frames.size(), 1u);
-        return terminal.frames.back();
+        EXPECT_EQ(run.terminal.frames.size(), 1u);
+        return run.terminal.frames.back();
     }
 
-    ScriptedTerminal terminal;
-    console::Console console;
-    game::Game game;
+    testing_support::GameHarness run{testing_support::keys("\r")};
+    game::Game& game = run.game;
 };
 
 // The texts that vary: place, the eight counts, capital and wages as shown.
@@ -79,8 +72,8 @@ TEST_F(StatusFixture, StartOfGameFillsRowsOneToTwentyFour) {
         .expectMatches(screen);
     expectCursorBehindTheDots(screen);
     // The key that ended the wait is left for the main menu's prompt.
-    ASSERT_EQ(console.typeAhead().size(), 1u);
-    EXPECT_EQ(console.typeAhead().front().code, console::KeyCode::Enter);
+    ASSERT_EQ(run.console.typeAhead().size(), 1u);
+    EXPECT_EQ(run.console.typeAhead().front().code, console::KeyCode::Enter);
 }
 
 // Distinct values show that every row reads its own field.

@@ -17,9 +17,9 @@ namespace {
 constexpr std::string_view kVillageMove = " Právě jste se přesunul do vesnice.";
 constexpr std::string_view kTownMove = " Právě jste se přesunul do města.";
 
-// The worked circus with one caravan, its two draft horses and a tent.
+// The small circus with one caravan, its two draft horses and a tent.
 void setTravellingCircus(GameState& state) {
-    setWorkedCircus(state);
+    setSmallCircus(state);
     state.caravanPlaces = 4;
     state.draftHorses = 2;
     state.tents = 1;
@@ -35,7 +35,7 @@ struct Circus {
     std::string_view from = game::kVillage;
 
     void applyTo(GameState& state) const {
-        setWorkedCircus(state);
+        setSmallCircus(state);
         state.caravanPlaces = caravanPlaces;
         state.draftHorses = draftHorses;
         state.drivers = drivers;
@@ -110,7 +110,7 @@ TEST(TravelScreen, RefusalsInTheirOrderChangeNothing) {
         c.circus.applyTo(run.game.state);
         GameState before = run.game.state;
         game::moveCircus(run.game);
-        before.menuChoice = run.game.state.menuChoice;
+        before.menuChoice = c.choice[0] == '2' ? 2 : 1;  // askChoice's, floored
         EXPECT_EQ(run.game.state, before);
         const console::TextScreen& s = run.last();
         EXPECT_EQ(s.rowText(10), c.line);
@@ -153,7 +153,7 @@ TEST(TravelScreen, MovesMadeAndChargedInOneStep) {
         expected.capital = c.capital;
         expected.municipality = std::string(town ? game::kTown : game::kVillage);
         EXPECT_NO_THROW(game::moveCircus(run.game));
-        expected.menuChoice = run.game.state.menuChoice;
+        expected.menuChoice = town ? 2 : 1;  // askChoice's, floored
         EXPECT_EQ(run.game.state, expected);
         EXPECT_EQ(run.last().rowText(10), town ? kTownMove : kVillageMove);
         EXPECT_EQ(run.last().rowText(12), " Stiskněte nějakou klávesu...");

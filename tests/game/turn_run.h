@@ -1,19 +1,18 @@
 // One action run over a scripted terminal, for the tests of the two turns and
-// the bankruptcy check: the circus of the worked example, the console open.
+// the bankruptcy check: a small circus that can perform and move, the console open.
 #pragma once
 
 #include <string_view>
 #include <utility>
 
-#include "console/console.h"
 #include "game/game.h"
-#include "support/scripted_terminal.h"
+#include "support/game_harness.h"
 
 namespace testing_support {
 
 // A ring, 2 trained horses, 2 artists, 1 trainer and 1 driver in the village,
 // wages 330, capital 10000.
-inline void setWorkedCircus(game::GameState& state) {
+inline void setSmallCircus(game::GameState& state) {
     game::setStartValues(state);
     state.rings = 1;
     state.trainedHorses = 2;
@@ -29,19 +28,9 @@ inline void setWorkedCircus(game::GameState& state) {
 // character) to end the screen's closing wait.
 inline Script answer(std::string_view typed) { return ahead(typed) + key(console::KeyCode::Other); }
 
-struct TurnRun {
-    explicit TurnRun(Script script) : terminal(std::move(script)), console(terminal), game(console) {
-        game::setStartValues(game.state);
-        console.openConsole();
-        // As the start-up and every closing leave them.
-        console.setColors(console::kBrightWhite, console::kBlue);
-    }
-
-    const console::TextScreen& last() const { return terminal.lastFrame(); }
-
-    ScriptedTerminal terminal;
-    console::Console console;
-    game::Game game;
+// The console open in the colours the start-up and every closing leave.
+struct TurnRun : GameHarness {
+    explicit TurnRun(Script script) : GameHarness(std::move(script)) { open(console::kBrightWhite); }
 };
 
 }  // namespace testing_support

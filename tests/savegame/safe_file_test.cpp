@@ -13,7 +13,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -184,6 +184,114 @@ TEST(SafeFileReplace, ReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(readWhole(folder / "hra"), kOldGame);
     EXPECT_EQ(modeOf(folder / "hra"), S_IFREG | 0444);
     EXPECT_EQ(folder.names(), (std::set<std::string>{"hra", "link"}));
+}
+
+TEST(SafeFileReplace, AFolderThatCannotBeReadStillTakesTheSave) {
+    // Once the rename is done the save has happened, whether or not the folder
+    // can be opened to sync it afterwards.
+    TempFolder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0333), 0);
+    EXPECT_TRUE(replacesAsUser(folder / "hra"));
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    EXPECT_EQ(readWhole(folder / "hra"), kLine);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"hra"});
+}
+
+struct stat statOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// Where a rename would change what the file is (its links, its owner) or
+// cannot be done (a read-only folder), the file is written where it is.
+TEST(SafeFileReplace, WrittenInPlaceWhereARenameCannotKeepTheFile) {
+    {
+        SCOPED_TRACE("a writable file in a read-only folder");
+        TempFolder folder;
+        writeWhole(folder / "hra", kOldGame);
+        ASSERT_EQ(::chmod((folder / "hra").c_str(), 0666), 0);
+        const ino_t inode = statOf(folder / "hra").st_ino;
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+        EXPECT_TRUE(replacesAsUser(folder / "hra"));
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+        EXPECT_EQ(readWhole(folder / "hra"), kLine);
+        EXPECT_EQ(statOf(folder / "hra").st_ino, inode);
+        EXPECT_EQ(folder.names(), std::set<std::string>{"hra"});
+    }
+    {
+        SCOPED_TRACE("a file with a second name");
+        TempFolder folder;
+        writeWhole(folder / "hra", kOldGame);
+        ASSERT_EQ(::link((folder / "hra").c_str(), (folder / "kopie").c_str()), 0);
+        EXPECT_TRUE(replaceFile(folder / "hra", kLine));
+        EXPECT_EQ(readWhole(folder / "hra"), kLine);
+        EXPECT_EQ(readWhole(folder / "kopie"), kLine);
+        EXPECT_EQ(statOf(folder / "hra").st_nlink, 2u);
+        EXPECT_EQ(folder.names(), (std::set<std::string>{"hra", "kopie"}));
+    }
+    if (::geteuid() == 0) {
+        SCOPED_TRACE("another user's writable file");
+        TempFolder folder;
+        writeWhole(folder / "hra", kOldGame);
+        ASSERT_EQ(::chmod((folder / "hra").c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+        EXPECT_TRUE(replacesAsUser(folder / "hra"));
+        EXPECT_EQ(readWhole(folder / "hra"), kLine);
+        EXPECT_EQ(statOf(folder / "hra").st_uid, 0u);
+        EXPECT_EQ(modeOf(folder / "hra"), S_IFREG | 0666);
+        EXPECT_EQ(folder.names(), std::set<std::string>{"hra"});
+    }
+}
+
+TEST(SafeFileReplace, InPlaceTheSpaceIsReservedBeforeTheOldGameIsTouched) {
+    TempFolder folder;
+    const std::string shortGame = "0,0,0,0,0,0,0,0,0,50000,\"vesnice\",0\r\n";
+    writeWhole(folder / "hra", shortGame);
+    ASSERT_EQ(::link((folder / "hra").c_str(), (folder / "kopie").c_str()), 0);
+    {
+        const FileSizeLimit limit(shortGame.size() + 4);
+        EXPECT_FALSE(replaceFile(folder / "hra", kOldGame));
+    }
+    EXPECT_EQ(readWhole(folder / "hra"), shortGame);
+    EXPECT_EQ(statOf(folder / "hra").st_nlink, 2u);
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"hra", "kopie"}));
+}
+
+// A link in a sticky, world-writable folder is followed only when it belongs
+// to the user or to the folder's owner, as the kernel's fs.protected_symlinks
+// rule has it; the save of any other such link fails and changes nothing.
+TEST(SafeFileReplace, LinksPlantedInASharedFolderAreNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+    constexpr uid_t kNobody = 65534;
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky shared folder", 01777, 0, kNobody, false},
+        {"the user's own link there", 01777, kNobody, 0, true},
+        {"the folder owner's link", 01777, kNobody, kNobody, true},
+        {"another user's link in a shared folder without the sticky bit", 0777, 0, kNobody, true},
+        {"another user's link in a sticky folder others cannot write", 01775, 0, kNobody, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        writeWhole(folder / "roots-file", kOldGame);
+        std::filesystem::create_directory(folder.path() / "shared");
+        ASSERT_EQ(::chmod((folder / "shared").c_str(), c.folderMode), 0);
+        ASSERT_EQ(::chown((folder / "shared").c_str(), c.folderOwner, 0), 0);
+        std::filesystem::create_symlink(folder.path() / "roots-file", folder.path() / "shared/hra");
+        ASSERT_EQ(::lchown((folder / "shared/hra").c_str(), c.linkOwner, 0), 0);
+
+        EXPECT_EQ(replaceFile(folder / "shared/hra", kLine), c.followed);
+        EXPECT_EQ(readWhole(folder / "roots-file"), c.followed ? kLine : kOldGame);
+        EXPECT_TRUE(S_ISLNK(modeOf(folder / "shared/hra")));
+    }
 }
 
 TEST(SafeFileRead, ARegularFileIsReadToItsEnd) {

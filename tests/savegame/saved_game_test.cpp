@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 
-#include "game/screen_fixture.h"
-#include "savegame/temp_folder.h"
+#include "support/game_state_text.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -52,6 +52,54 @@ const std::string kTownBytes = {
 
 const std::string kNewGame = "0,0,0,0,0,0,0,0,0,50000,\"vesnice\",0\r\n";
 
+// Twelve different values, so that an item written or read into the wrong
+// field shows.
+GameState distinctItems() {
+    GameState s = startState();
+    s.rings = 1;
+    s.tents = 2;
+    s.caravanPlaces = 12;
+    s.trainedHorses = 3;
+    s.draftHorses = 5;
+    s.artists = 6;
+    s.trainers = 7;
+    s.drivers = 9;
+    s.staffCount = 22;
+    s.capital = 12345.5f;
+    s.municipality = std::string(game::kTown);
+    s.wagesPerTurn = 560.25;
+    return s;
+}
+
+const std::string kDistinctLine = "1,2,12,3,5,6,7,9,22,12345.5,\"m\xD8sto\",560.25\r\n";
+
+// A state unlike `s` in every field, saved or not, to read into.
+GameState unlike(const GameState& s) {
+    const auto other = [](auto v) { return v == 0 ? decltype(v){1} : -v; };
+    GameState o = s;
+    for (float GameState::*f : {&GameState::menuChoice, &GameState::rings, &GameState::tents, &GameState::caravanPlaces,
+                                &GameState::trainedHorses, &GameState::artists, &GameState::trainers,
+                                &GameState::drivers, &GameState::artistWage, &GameState::trainerWage,
+                                &GameState::capital})
+        o.*f = other(s.*f);
+    for (std::int16_t GameState::*f : {&GameState::draftHorses, &GameState::staffCount, &GameState::driverWage})
+        o.*f = static_cast<std::int16_t>(s.*f ^ 1);
+    o.wagesPerTurn = other(s.wagesPerTurn);
+    o.municipality = s.municipality + "x";
+    return o;
+}
+
+// What a load of `saved` into `start` gives: the saved fields, and the rest
+// as they were.
+GameState loadedInto(const GameState& saved, const GameState& start) {
+    GameState s = saved;
+    s.menuChoice = start.menuChoice;
+    s.artistWage = start.artistWage;
+    s.trainerWage = start.trainerWage;
+    s.driverWage = start.driverWage;
+    return s;
+}
+
 // The new game's line with one item replaced (1-based), without its line end.
 std::string withItem(int item, const std::string& text) {
     std::array<std::string, 12> items = {"0", "0", "0", "0", "0", "0", "0", "0", "0", "50000", "\"vesnice\"", "0"};
@@ -85,6 +133,8 @@ TEST(SavedGameWrite, TownCircusIsThe39Bytes) {
     EXPECT_EQ(bytes, kTownBytes);
     EXPECT_EQ(bytes.size(), 39u);
 }
+
+TEST(SavedGameWrite, EachFieldGoesToItsOwnItem) { EXPECT_EQ(writeSavedGame(distinctItems()), kDistinctLine); }
 
 TEST(SavedGameWrite, NumbersInTheirPrintedDigits) {
     struct Case {
@@ -140,7 +190,7 @@ TEST(SavedGameFile, APlaceNameThatWouldNotReadBackFailsTheSaveAndKeepsTheOldGame
     EXPECT_EQ(loaded->municipality, s.municipality);
 }
 
-TEST(SavedGameRead, TheTwoExamplesGiveTheirStates) {
+TEST(SavedGameRead, KnownLinesGiveTheirStates) {
     const auto newGame = readSavedGame(kNewGame, running());
     ASSERT_TRUE(newGame.state);
     GameState expected = startState();
@@ -158,6 +208,11 @@ TEST(SavedGameRead, TheTwoExamplesGiveTheirStates) {
     expectedTown.menuChoice = 3;
     EXPECT_EQ(*town.state, expectedTown);
     EXPECT_EQ(town.state->municipality, "m\xD8sto");
+
+    const GameState start = unlike(distinctItems());
+    const auto distinct = readSavedGame(kDistinctLine, start);
+    ASSERT_TRUE(distinct.state);
+    EXPECT_EQ(*distinct.state, loadedInto(distinctItems(), start));
 }
 
 // Files that read as the town circus, however their items are laid out.
@@ -327,7 +382,7 @@ TEST(SavedGameRead, AReadErrorFailsTheItemItCuts) {
 }
 
 TEST(SavedGameRoundTrip, WrittenStatesReadBackAsTheyWere) {
-    std::vector<GameState> states = {startState(), townCircus()};
+    std::vector<GameState> states = {startState(), townCircus(), distinctItems()};
     GameState odd = townCircus();
     odd.rings = -1;
     odd.caravanPlaces = 2.5f;
@@ -344,9 +399,11 @@ TEST(SavedGameRoundTrip, WrittenStatesReadBackAsTheyWere) {
         states.push_back(largest);
     }
     for (const GameState& s : states) {
-        const auto result = readSavedGame(writeSavedGame(s), s);
+        // Read into a state unlike the written one, so a field left unread shows.
+        const GameState start = unlike(s);
+        const auto result = readSavedGame(writeSavedGame(s), start);
         ASSERT_TRUE(result.state) << "failed at item " << result.failedItem;
-        EXPECT_EQ(*result.state, s);
+        EXPECT_EQ(*result.state, loadedInto(s, start));
     }
 }
 

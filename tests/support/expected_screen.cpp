@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/cp852.h"
+#include "terminal/cp852.h"
 
 namespace testing_support {
 

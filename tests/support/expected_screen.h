@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/text_screen.h"
+#include "terminal/text_screen.h"
 
 namespace testing_support {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "console/cp852.h"
+#include "terminal/cp852.h"
 
 namespace testing_support {
 

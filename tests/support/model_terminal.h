@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/text_screen.h"
+#include "terminal/text_screen.h"
 
 namespace testing_support {
 

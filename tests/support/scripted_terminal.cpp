@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "console/cp852.h"
+#include "terminal/cp852.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/terminal.h"
+#include "terminal/terminal.h"
 
 namespace testing_support {
 

@@ -1,0 +1,32 @@
+# The code's layers, each a static library of one folder that links only the
+# layers below it:
+#
+#   app (the terminal program)
+#    |        \
+#   game       posix
+#    |           |
+#   savegame     |
+#    |     \     |
+#   state  console
+#      \     |  /
+#       terminal
+#
+# estranzo_layer(NAME FOLDER [DEPENDS lower layers...]) defines
+# estranzo_<NAME> from FOLDER/*.cpp, and a link check that links the whole of
+# the layer's archive with only its declared dependencies, so that a layer that
+# calls into a layer above it fails to link.
+function(estranzo_layer name folder)
+  cmake_parse_arguments(PARSE_ARGV 2 LAYER "" "" "DEPENDS")
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  add_library(estranzo_${name} STATIC ${sources})
+  target_include_directories(estranzo_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  foreach(lower IN LISTS LAYER_DEPENDS)
+    target_link_libraries(estranzo_${name} PUBLIC estranzo_${lower})
+  endforeach()
+
+  add_executable(estranzo_${name}_link_check ${PROJECT_SOURCE_DIR}/cmake/link_check.cpp)
+  target_link_libraries(estranzo_${name}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,estranzo_${name}>")
+  foreach(lower IN LISTS LAYER_DEPENDS)
+    target_link_libraries(estranzo_${name}_link_check PRIVATE estranzo_${lower})
+  endforeach()
+endfunction()

@@ -1,0 +1,85 @@
+// The real terminal: a POSIX tty in raw mode, drawn by the presenter and read
+// through the key decoder, with resize, suspend and terminating signals seen
+// by the main loop through the signal relay. Waiting blocks in poll.
+#pragma once
+
+#include <termios.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "terminal/key_decoder.h"
+#include "terminal/single_byte_codeset.h"
+#include "terminal/terminal.h"
+#include "terminal/text_screen.h"
+
+namespace console {
+
+class SignalRelay;
+
+class PosixTerminal final : public Terminal {
+public:
+    // `input` and `output` are the tty's descriptors; they stay the caller's.
+    // `backgroundColorErase`: the terminal erases in the current background.
+    // `singleByte`: the tables of a single-byte codeset, used when not `utf8`.
+    PosixTerminal(int input, int output, bool utf8, bool backgroundColorErase = false,
+                  std::optional<SingleByteCodeset> singleByte = std::nullopt);
+    // Gives the terminal back if that has not happened yet.
+    ~PosixTerminal() override;
+    PosixTerminal(const PosixTerminal&) = delete;
+    PosixTerminal& operator=(const PosixTerminal&) = delete;
+
+    void open() override;
+    void close(const TextScreen& finalScreen) override;
+    void takeWaitingKeys(std::deque<Key>& keys) override;
+    Key waitForKeyPress(const TextScreen& screen) override;
+    void beep() override;
+
+    // Gives the terminal back without drawing anything more. Idempotent.
+    void release();
+    // A terminating signal that came after the last wait, or 0.
+    int lateSignal() const { return lateSignal_; }
+
+private:
+    void enterRawMode();
+    void leaveRawMode();
+    void readSize();
+    // One poll of the input and the relay (-1 waits for ever); false when
+    // nothing was ready.
+    bool pump(int timeoutMs);
+    void readInput();
+    // True when the terminal was left and entered again (a stop).
+    bool handleSignals();
+    void suspend();
+    void resume();
+    void present(const TextScreen& screen);
+    void send(std::string_view bytes);
+
+    const int input_;
+    const int output_;
+    const bool utf8_;
+    const bool backgroundColorErase_;
+    const std::optional<SingleByteCodeset> singleByte_;
+    bool open_ = false;
+    termios saved_{};
+    int rows_ = kRows;
+    int columns_ = kColumns;
+
+    KeyDecoder decoder_;
+    std::deque<Key> decoded_;
+    std::unique_ptr<SignalRelay> signals_;
+    std::optional<TextScreen> shown_;  // empty: the terminal's contents are unknown
+    TextCursor shape_ = TextCursor::Hidden;  // the cursor shape last sent
+    bool tooSmallShown_ = false;
+    int lateSignal_ = 0;
+};
+
+// The program on the real terminal: refuses (one line on stderr, status 1)
+// where there is none, runs `run` on it, and gives the terminal back on every
+// way out. After a terminating signal the process dies of that signal.
+int runOnPosixTerminal(const std::function<int(Terminal&)>& run);
+
+}  // namespace console

@@ -1,0 +1,44 @@
+// What the console needs of a terminal: show a frame, hand over key presses,
+// beep. The real one drives a POSIX tty; tests use a scripted one.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+
+#include "terminal/key.h"
+#include "terminal/text_screen.h"
+
+namespace console {
+
+// Input ended (end of file, a read error, the terminal went away): the game
+// ends as its own end entry does.
+struct InputEnded : std::runtime_error {
+    InputEnded() : std::runtime_error("input ended") {}
+};
+
+// A terminating signal arrived; main restores the terminal and re-raises it.
+struct TerminatedBySignal : std::runtime_error {
+    explicit TerminatedBySignal(int signo) : std::runtime_error("terminated by signal"), signal(signo) {}
+    int signal;
+};
+
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+
+    // Puts the terminal into the game's mode; the screen is shown from then on.
+    virtual void open() = 0;
+    // Shows the final screen (what was drawn since the last wait, e.g. the typed
+    // "10" or "*Break*"), leaves it on view and gives the terminal back as it was.
+    virtual void close(const TextScreen& finalScreen) = 0;
+
+    // Appends to `keys` every key that has already arrived, without waiting.
+    virtual void takeWaitingKeys(std::deque<Key>& keys) = 0;
+    // Shows `screen` (if anything changed) and blocks until the next key press.
+    // Throws InputEnded or TerminatedBySignal.
+    virtual Key waitForKeyPress(const TextScreen& screen) = 0;
+
+    virtual void beep() = 0;
+};
+
+}  // namespace console
