@@ -3,6 +3,7 @@
 // presenter chose.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -79,6 +80,10 @@ struct TerminalCase {
     int rows, columns;
     bool erasesInBackground;
 };
+
+void PrintTo(const TerminalCase& t, std::ostream* out) {
+    *out << t.rows << " x " << t.columns << (t.erasesInBackground ? ", erasing in colour" : "");
+}
 
 class PresenterReplay : public ::testing::TestWithParam<TerminalCase> {};
 
