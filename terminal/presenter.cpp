@@ -13,7 +13,7 @@
 // A change of terminal size needs a full redraw (`last` null), which assumes
 // nothing. Where several ways give the frame, the shortest output is sent:
 // the plain difference, the screen cleared in the commonest background from
-// a row on and the rest drawn, or rows 1-24 scrolled as the frame scrolled
+// a row below the first on and the rest drawn, or rows 1-24 scrolled as the frame scrolled
 // and then the difference.
 #include "terminal/presenter.h"
 
@@ -98,9 +98,11 @@ std::string presentFrame(const TextScreen* last, const TextScreen& next, const P
     plain.assumeShown(*last, shapeBefore);
     std::string best = finished(plain, &shapeAfter);
 
-    // Clearing from the first changed row on, where that leaves less to draw.
+    // Clearing from the first changed row on, where that leaves less to draw;
+    // never from the top left, which some terminals (tmux's scroll-on-clear,
+    // VTE) take as clearing the screen and keep in their scrollback.
     if (canClear && best.size() > 8) {
-        const int from = firstChangedRow(*last, next, plain.rows());
+        const int from = std::max(firstChangedRow(*last, next, plain.rows()), 2);
         const ClearCost cost = clearCost(next, plain.rows(), plain.columns());
         if (from <= plain.rows() && best.size() > cost.leftFrom[static_cast<std::size_t>(from)] + 3) {
             FrameWriter cleared(next, options);

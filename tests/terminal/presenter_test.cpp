@@ -217,8 +217,10 @@ TEST(PresenterChanges, ErasesBlanksOnlyWhereTheTerminalErasesInColourAndOwnsWhat
     EXPECT_EQ(presentFrame(nullptr, blank, wide), expected + "\x1b[H");
 }
 
-// A new screen costs less cleared in blue than as a difference; a screen that
-// scrolled costs less scrolled in a region of rows 1-24, leaving row 25 alone.
+// A new screen costs less cleared in blue than as a difference (from row 2:
+// a clear from the top left some terminals keep in their scrollback); a
+// screen that scrolled costs less scrolled in a region of rows 1-24, leaving
+// row 25 alone.
 TEST(PresenterChanges, ClearsOrScrollsWhereThatIsCheaper) {
     PresentOptions erasing;
     erasing.backgroundColorErase = true;
@@ -233,7 +235,7 @@ TEST(PresenterChanges, ClearsOrScrollsWhereThatIsCheaper) {
     cleared.clearScreen();
     cleared.moveCursor(2, 1);
     cleared.writeText("Menu");
-    EXPECT_EQ(presentFrame(&full, cleared, erasing), "\x1b[H\x1b[J\nMenu");
+    EXPECT_EQ(presentFrame(&full, cleared, erasing), "\x1b[2H\x1b[J\x1b[H\x1b[K\nMenu");
 
     TextScreen scrolled = full;
     scrolled.moveCursor(24, 1);
