@@ -290,9 +290,13 @@ FrameWriter::Step FrameWriter::horizontalMove(int row, int to, int limit) const 
     if (csiLength(n) < best.length) best = Step{to > column_ ? 'C' : 'D', n, csiLength(n)};
     if (to < column_ && n < best.length) best = Step{'\b', n, n};
     if (const int length = 1 + csiLength(to - 1); length < best.length) best = Step{'R', to - 1, length};
-    const auto within = static_cast<std::size_t>(std::min(best.length, limit));
-    if (to > column_ && rewrite(row, column_, to, within)) return Step{'w', column_, static_cast<int>(scratch_.size())};
-    if (within > 1 && rewrite(row, 1, to, within - 1)) return Step{'W', 1, 1 + static_cast<int>(scratch_.size())};
+    // Each cell sent again is a byte at least: only runs short enough are tried.
+    const int within = std::min(best.length, limit);
+    const auto bytes = [](int n) { return static_cast<std::size_t>(n); };
+    if (to > column_ && to - column_ < within && rewrite(row, column_, to, bytes(within)))
+        return Step{'w', column_, static_cast<int>(scratch_.size())};
+    if (to < within && rewrite(row, 1, to, bytes(within - 1)))
+        return Step{'W', 1, 1 + static_cast<int>(scratch_.size())};
     return best;
 }
 

@@ -12,13 +12,12 @@
 //   in the frame's shape.
 // A change of terminal size needs a full redraw (`last` null), which assumes
 // nothing. Where several ways give the frame, the shortest output is sent:
-// the plain difference, the screen cleared in the commonest background from
+// the plain difference, the screen cleared in the frame's background from
 // a row below the first on and the rest drawn, or rows 1-24 scrolled as the frame scrolled
 // and then the difference.
 #include "terminal/presenter.h"
 
 #include <algorithm>
-#include <array>
 
 #include "terminal/frame_writer.h"
 
@@ -26,32 +25,24 @@ namespace console {
 
 namespace {
 
-// The background a clear paints, the commonest of the blanks, and what a clear
-// from each row on leaves at least: a byte for each other cell and a move to
-// each row that has one.
-struct ClearCost {
-    std::uint8_t colour = 0;
-    std::array<std::size_t, kRows + 2> leftFrom{};
-};
-
-ClearCost clearCost(const TextScreen& next, int rows, int columns) {
-    std::array<std::array<std::uint8_t, 16>, kRows + 1> blanks{};  // per row and background
-    std::array<std::size_t, 16> total{};
-    for (int row = 1; row <= rows; ++row) {
+// What a clear in `bg` from `from` on leaves to draw at least: the bytes of
+// each character (two at least beyond ASCII in UTF-8) and a move to each run
+// of cells that are not blanks of that background.
+std::size_t leftAfterClear(const TextScreen& next, int from, int rows, int columns, std::uint8_t bg, bool utf8) {
+    std::size_t left = 0;
+    for (int row = from; row <= rows; ++row) {
         const Cell* cells = &next.cell(row, 1);
-        for (int column = 0; column < columns; ++column)
-            if (cells[column].ch == ' ') ++blanks[static_cast<std::size_t>(row)][cells[column].bg & 15];
-        for (std::size_t bg = 0; bg < total.size(); ++bg) total[bg] += blanks[static_cast<std::size_t>(row)][bg];
+        bool inRun = false;
+        for (int column = 0; column < columns; ++column) {
+            const Cell& cell = cells[column];
+            const bool blank = cell.ch == ' ';
+            const bool cleared = blank && (cell.bg & 15) == bg;
+            if (!cleared && !inRun) ++left;
+            inRun = !cleared;
+            if (!blank) left += utf8 && (cell.ch >= 0x7F || cell.ch < 0x20) ? 2 : 1;
+        }
     }
-    ClearCost cost;
-    for (std::uint8_t bg = 1; bg < total.size(); ++bg)
-        if (total[bg] > total[cost.colour]) cost.colour = bg;
-    for (int row = rows; row >= 1; --row) {
-        const auto r = static_cast<std::size_t>(row);
-        const std::size_t other = static_cast<std::size_t>(columns) - blanks[r][cost.colour];
-        cost.leftFrom[r] = cost.leftFrom[r + 1] + other + (other ? 1 : 0);
-    }
-    return cost;
+    return left;
 }
 
 // The first row whose cells are not byte for byte the same.
@@ -87,7 +78,7 @@ std::string presentFrame(const TextScreen* last, const TextScreen& next, const P
     if (!last) {
         plain.assumeNothing();
         if (canClear)
-            plain.clearScreen(clearCost(next, plain.rows(), plain.columns()).colour);
+            plain.clearScreen(next.background());
         else
             plain.clearToDefault();
         return finished(plain, shape);
@@ -95,30 +86,46 @@ std::string presentFrame(const TextScreen* last, const TextScreen& next, const P
 
     const TextCursor shapeBefore = shape ? *shape : TextCursor::Hidden;
     TextCursor shapeAfter = shapeBefore;
-    plain.assumeShown(*last, shapeBefore);
-    std::string best = finished(plain, &shapeAfter);
-
-    // Clearing from the first changed row on, where that leaves less to draw;
-    // never from the top left, which some terminals (tmux's scroll-on-clear,
-    // VTE) take as clearing the screen and keep in their scrollback.
-    if (canClear && best.size() > 8) {
-        const int from = std::max(firstChangedRow(*last, next, plain.rows()), 2);
-        const ClearCost cost = clearCost(next, plain.rows(), plain.columns());
-        if (from <= plain.rows() && best.size() > cost.leftFrom[static_cast<std::size_t>(from)] + 3) {
-            FrameWriter cleared(next, options);
-            cleared.assumeShown(*last, shapeBefore);
-            cleared.clearFrom(from, cost.colour);
-            tryShorter(cleared, best, shapeAfter);
+    std::string best;
+    bool any = false;
+    // The first way goes to the end; each later one only while it is shorter.
+    auto consider = [&](FrameWriter& writer) {
+        if (!any) {
+            best = finished(writer, &shapeAfter);
+            any = true;
+        } else {
+            tryShorter(writer, best, shapeAfter);
         }
-    }
+    };
 
+    // A screen that scrolled is cheapest scrolled, usually by far: tried first,
+    // so that the others give up early.
     const std::uint64_t scrolled = next.scrollCount() - last->scrollCount();
     if (scrolled > 0 && scrolled < kScrollRows && options.terminalRows > kScrollRows &&
         options.terminalColumns == kColumns) {
         FrameWriter scrolling(next, options);
         scrolling.assumeShown(*last, shapeBefore);
         scrolling.scrollUp(static_cast<int>(scrolled), next.cell(kScrollRows, 1).bg);
-        tryShorter(scrolling, best, shapeAfter);
+        consider(scrolling);
+    }
+
+    plain.assumeShown(*last, shapeBefore);
+    consider(plain);
+
+    // Clearing in the frame's background (the colours it ends in anyway) from
+    // the first changed row on, where that leaves less to draw; never from the
+    // top left, which some terminals (tmux's scroll-on-clear, VTE) take as
+    // clearing the screen and keep in their scrollback.
+    if (canClear && best.size() > 8) {
+        const int from = std::max(firstChangedRow(*last, next, plain.rows()), 2);
+        const std::uint8_t bg = next.background() & 15;
+        if (from <= plain.rows() &&
+            best.size() > leftAfterClear(next, from, plain.rows(), plain.columns(), bg, options.utf8) + 3) {
+            FrameWriter cleared(next, options);
+            cleared.assumeShown(*last, shapeBefore);
+            cleared.clearFrom(from, bg);
+            consider(cleared);
+        }
     }
     if (shape) *shape = shapeAfter;
     return best;
