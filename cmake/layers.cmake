@@ -24,6 +24,10 @@ function(estranzo_layer name folder)
     target_link_libraries(estranzo_${name} PUBLIC estranzo_${lower})
   endforeach()
 
+  # The web build's linker has no whole-archive feature in CMake; the native build checks the same layers.
+  if(EMSCRIPTEN)
+    return()
+  endif()
   add_executable(estranzo_${name}_link_check ${PROJECT_SOURCE_DIR}/cmake/link_check.cpp)
   target_link_libraries(estranzo_${name}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,estranzo_${name}>")
   foreach(lower IN LISTS LAYER_DEPENDS)

@@ -2,7 +2,8 @@
 // (OPOST off): a line feed the presenter sends moves straight down, and the
 // only ones that scroll are those that push the user's screen into the scrollback.
 // Frames are drawn only when the game is about to block, so keys typed ahead
-// are taken without a frame for each.
+// are taken without a frame for each. Mode changes never wait for the output
+// to drain, so a terminal that stopped reading cannot hold the game in them.
 #include "posix/posix_terminal.h"
 
 #include <poll.h>
@@ -15,6 +16,7 @@
 
 #include "posix/posix_calls.h"
 #include "posix/signal_relay.h"
+#include "posix/terminal_output.h"
 #include "posix/terminal_sequences.h"
 #include "terminal/presenter.h"
 
@@ -24,10 +26,29 @@ namespace {
 
 constexpr int kQuietMs = 25;                 // tells a lone Esc from the start of a sequence
 constexpr std::uint8_t kSuspendByte = 0x1A;  // Ctrl+Z, which raw mode hands over as a byte
+constexpr int kLeaveMs = 200;                // for the bytes that give the terminal back
 
-void setModes(int fd, const termios& modes, int when) {
-    while (tcsetattr(fd, when, &modes) != 0 && errno == EINTR) {
+bool setModes(int fd, const termios& modes) {
+    for (;;) {
+        if (tcsetattr(fd, TCSANOW, &modes) == 0) return true;
+        if (errno != EINTR) return false;
     }
+}
+
+// tcsetattr succeeds when any of the changes was made.
+bool isRaw(int fd) {
+    termios now{};
+    if (tcgetattr(fd, &now) != 0) return false;
+    return (now.c_lflag & (ECHO | ECHONL | ICANON | ISIG | IEXTEN)) == 0 &&
+           (now.c_iflag & (IXON | ICRNL | INLCR | IGNCR | ISTRIP)) == 0 && (now.c_oflag & OPOST) == 0 &&
+           now.c_cc[VMIN] == 1 && now.c_cc[VTIME] == 0;
+}
+
+// Where job control does not reach the terminal (not the controlling one),
+// the game counts as in the foreground.
+bool inForeground(int fd) {
+    const pid_t group = tcgetpgrp(fd);
+    return group < 0 || group == getpgrp();
 }
 
 }  // namespace
@@ -50,8 +71,11 @@ PosixTerminal::~PosixTerminal() {
 
 void PosixTerminal::open() {
     if (open_) return;
-    if (tcgetattr(input_, &saved_) != 0) throw std::system_error(errno, std::generic_category(), "tcgetattr");
+    if (tcgetattr(input_, &saved_) != 0) throw RawModeUnavailable();
+    terminating_ = 0;
+    deferredSignals_ = false;
     signals_ = std::make_unique<SignalRelay>();
+    writer_ = std::make_unique<TerminalOutput>(output_);
     enterRawMode();
     open_ = true;
     readSize();
@@ -62,15 +86,16 @@ void PosixTerminal::open() {
 
 void PosixTerminal::close(const TextScreen& finalScreen) {
     if (!open_) return;
-    present(finalScreen);
+    if (!terminating_) present(finalScreen);
     release();
 }
 
 void PosixTerminal::release() {
     if (open_) {
         open_ = false;
-        leaveRawMode();
+        if (raw_) leaveRawMode();
     }
+    writer_.reset();
     if (signals_) {
         lateSignal_ = signals_->takeTermination();
         signals_.reset();
@@ -80,14 +105,23 @@ void PosixTerminal::release() {
 void PosixTerminal::enterRawMode() {
     termios raw = saved_;
     makeRaw(raw);  // also ISIG, IXON and ICRNL off: Ctrl+C, Ctrl+Z, Ctrl+S and Enter come as bytes
-    setModes(input_, raw, TCSADRAIN);  // keeps what was typed ahead
-    armCrashRestore(input_, output_, saved_, leaveSequence());
+    // TCSANOW keeps what was typed ahead.
+    if (!setModes(input_, raw) || !isRaw(input_)) {
+        setModes(input_, saved_);
+        throw RawModeUnavailable();
+    }
+    raw_ = true;
+    armCrashRestore(input_, writer_->fd(), saved_, leaveSequence());
 }
 
+// Bounded: a terminal that stopped reading gets what it takes in a short while.
 void PosixTerminal::leaveRawMode() {
     disarmCrashRestore();
-    send(leaveSequence());
-    setModes(input_, saved_, TCSAFLUSH);  // keys meant for the game do not reach the shell
+    raw_ = false;
+    if (!inForeground(input_)) return;  // stopped from outside: the shell has the terminal in its own modes
+    writer_->writeBounded(leaveSequence(), kLeaveMs);
+    setModes(input_, saved_);
+    tcflush(input_, TCIFLUSH);  // keys meant for the game do not reach the shell
 }
 
 void PosixTerminal::readSize() {
@@ -128,6 +162,11 @@ void PosixTerminal::beep() {
 }
 
 bool PosixTerminal::pump(int timeoutMs) {
+    if (deferredSignals_) {
+        deferredSignals_ = false;
+        handleSignals();
+        return true;
+    }
     pollfd fds[2] = {{input_, POLLIN, 0}, {signals_->wakeFd(), POLLIN, 0}};
     const int ready = poll(fds, 2, timeoutMs);
     if (ready < 0) {
@@ -135,7 +174,11 @@ bool PosixTerminal::pump(int timeoutMs) {
         throw std::system_error(errno, std::generic_category(), "poll");
     }
     if (ready == 0) {
-        if (timeoutMs > 0 && decoder_.pending()) decoder_.timeout(decoded_);
+        if (timeoutMs > 0 && decoder_.pending()) {
+            std::deque<Key> keys;
+            decoder_.timeout(keys);
+            admit(keys);
+        }
         return false;
     }
     if (fds[1].revents != 0) {
@@ -153,25 +196,46 @@ void PosixTerminal::readInput() {
     const ssize_t count = read(input_, bytes, sizeof bytes);
     if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
     if (count <= 0) throw InputEnded();
+    std::deque<Key> keys;
     for (ssize_t i = 0; i < count; ++i) {
         if (bytes[i] == kSuspendByte && !decoder_.pending()) {
-            suspend();
+            admit(keys);
+            // Leaving raw mode dropped what was typed behind the Ctrl+Z; the
+            // rest of this read goes the same way.
+            if (suspend()) return;
             continue;
         }
-        decoder_.feed(bytes[i], decoded_);
+        decoder_.feed(bytes[i], keys);
     }
+    admit(keys);
+}
+
+void PosixTerminal::admit(std::deque<Key>& keys) {
+    bool dropped = false;
+    for (const Key& key : keys) {
+        // While the request for a larger window is on view the player cannot
+        // see what a key would do.
+        if (gameFits(rows_, columns_) || key.code == KeyCode::CtrlC)
+            decoded_.push_back(key);
+        else
+            dropped = true;
+    }
+    keys.clear();
+    if (dropped) send("\a");
+}
+
+void PosixTerminal::endBySignal(int signo) {
+    terminating_ = signo;
+    throw TerminatedBySignal(signo);
 }
 
 bool PosixTerminal::handleSignals() {
-    if (const int signo = signals_->takeTermination()) throw TerminatedBySignal(signo);
+    if (const int signo = signals_->takeTermination()) endBySignal(signo);
     bool reentered = false;
-    if (signals_->takeStopRequest()) {
-        suspend();
-        reentered = true;
-    }
+    if (signals_->takeStopRequest()) reentered = suspend();
     if (signals_->takeContinue()) {
         // Stopped by something else (SIGSTOP, SIGTTOU): the shell may have reset the modes.
-        resume();
+        resumeInForeground();
         reentered = true;
     }
     if (signals_->takeResize()) {
@@ -182,10 +246,25 @@ bool PosixTerminal::handleSignals() {
     return reentered;
 }
 
-void PosixTerminal::suspend() {
-    if (!signals_->canStop()) return;
+bool PosixTerminal::suspend() {
+    if (!signals_->canStop()) return false;
     leaveRawMode();
     signals_->stopJob();
+    resumeInForeground();
+    return true;
+}
+
+// Continued in the background (bg, or kill %1 with its SIGTERM and SIGCONT),
+// taking the terminal back would only get the game stopped by the terminal;
+// a terminating signal that came meanwhile ends it at once.
+void PosixTerminal::resumeInForeground() {
+    for (;;) {
+        signals_->takeContinue();
+        if (const int signo = signals_->takeTermination()) endBySignal(signo);
+        if (inForeground(input_)) break;
+        if (!signals_->stopInBackground()) signals_->waitForSignal();
+    }
+    deferredSignals_ = true;  // what else came while stopped
     resume();
 }
 
@@ -213,19 +292,12 @@ void PosixTerminal::present(const TextScreen& screen) {
 }
 
 void PosixTerminal::send(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(output_, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd out{output_, POLLOUT, 0};
-            poll(&out, 1, -1);
-        } else {
-            return;  // the terminal went away; reading will tell
-        }
-    }
+    if (terminating_) return;
+    writer_->write(bytes, signals_->wakeFd(), [this] {
+        signals_->drainWakeups();
+        if (const int signo = signals_->takeTermination()) endBySignal(signo);
+        deferredSignals_ = true;  // a resize is drawn once the output flows again
+    });
 }
 
 }  // namespace console

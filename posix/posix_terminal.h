@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "terminal/key_decoder.h"
@@ -19,6 +20,13 @@
 namespace console {
 
 class SignalRelay;
+class TerminalOutput;
+
+// The terminal cannot be put into raw mode (or refused part of it): the game
+// cannot run on it.
+struct RawModeUnavailable : std::runtime_error {
+    RawModeUnavailable() : std::runtime_error("raw mode unavailable") {}
+};
 
 class PosixTerminal final : public Terminal {
 public:
@@ -32,6 +40,7 @@ public:
     PosixTerminal(const PosixTerminal&) = delete;
     PosixTerminal& operator=(const PosixTerminal&) = delete;
 
+    // Throws RawModeUnavailable where raw mode cannot be had.
     void open() override;
     void close(const TextScreen& finalScreen) override;
     void takeWaitingKeys(std::deque<Key>& keys) override;
@@ -51,11 +60,18 @@ private:
     // nothing was ready.
     bool pump(int timeoutMs);
     void readInput();
+    // Keys decoded: to the queue, or dropped while the game is not on view.
+    void admit(std::deque<Key>& keys);
     // True when the terminal was left and entered again (a stop).
     bool handleSignals();
-    void suspend();
+    // False where stopping is not allowed.
+    bool suspend();
+    // After a stop: on with the game once in the foreground.
+    void resumeInForeground();
     void resume();
+    [[noreturn]] void endBySignal(int signo);
     void present(const TextScreen& screen);
+    // Waits while the terminal takes nothing, hearing signals meanwhile.
     void send(std::string_view bytes);
 
     const int input_;
@@ -64,6 +80,9 @@ private:
     const bool backgroundColorErase_;
     const std::optional<SingleByteCodeset> singleByte_;
     bool open_ = false;
+    bool raw_ = false;
+    int terminating_ = 0;           // the signal that is ending the game
+    bool deferredSignals_ = false;  // seen during output, handled at the next wait
     termios saved_{};
     int rows_ = kRows;
     int columns_ = kColumns;
@@ -71,6 +90,7 @@ private:
     KeyDecoder decoder_;
     std::deque<Key> decoded_;
     std::unique_ptr<SignalRelay> signals_;
+    std::unique_ptr<TerminalOutput> writer_;
     std::optional<TextScreen> shown_;  // empty: the terminal's contents are unknown
     TextCursor shape_ = TextCursor::Hidden;  // the cursor shape last sent
     bool tooSmallShown_ = false;
@@ -78,8 +98,9 @@ private:
 };
 
 // The program on the real terminal: refuses (one line on stderr, status 1)
-// where there is none, runs `run` on it, and gives the terminal back on every
-// way out. After a terminating signal the process dies of that signal.
+// where there is none or it cannot be put into raw mode, runs `run` on it,
+// and gives the terminal back on every way out. After a terminating signal
+// the process dies of that signal.
 int runOnPosixTerminal(const std::function<int(Terminal&)>& run);
 
 }  // namespace console

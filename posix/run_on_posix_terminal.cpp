@@ -35,7 +35,7 @@ void writeError(std::string_view line) {
 
 void dieOf(int signo) {
     // The signal was handled; a core of the re-raise would show nothing.
-    if (signo == SIGQUIT) {
+    if (signo == SIGQUIT || signo == SIGXCPU) {
         rlimit core{};
         if (getrlimit(RLIMIT_CORE, &core) == 0) {
             core.rlim_cur = 0;
@@ -64,6 +64,7 @@ int runOnPosixTerminal(const std::function<int(Terminal&)>& run) {
     int status = 0;
     int signo = 0;
     std::optional<std::string> failure;
+    bool refused = false;
     {
         // A single-byte locale other than C gets its own codeset's letters.
         std::optional<SingleByteCodeset> singleByte;
@@ -74,13 +75,19 @@ int runOnPosixTerminal(const std::function<int(Terminal&)>& run) {
             status = run(terminal);
         } catch (const TerminatedBySignal& e) {
             signo = e.signal;
+        } catch (const RawModeUnavailable&) {
+            refused = true;
         } catch (const std::exception& e) {
             failure = e.what();
         } catch (...) {
             failure = "?";
         }
         terminal.release();
-        if (!signo && !failure) signo = terminal.lateSignal();
+        if (!signo && !failure && !refused) signo = terminal.lateSignal();
+    }
+    if (refused) {
+        writeError(rawModeRefusal(utf8));
+        return kRefusedStatus;
     }
     if (failure) {
         writeError(failureLine(*failure, utf8));

@@ -1,8 +1,9 @@
 // The handlers do only what is async-signal-safe: set a flag, write a byte,
-// write prepared bytes, tcsetattr, raise. Fatal signals run on their own stack
-// so a stack overflow still restores the terminal.
+// write prepared bytes, tcgetpgrp, tcsetattr, tcflush, raise. Fatal signals
+// run on their own stack so a stack overflow still restores the terminal.
 #include "posix/signal_relay.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,14 +22,35 @@ namespace console {
 
 namespace {
 
-constexpr int kTerminating[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kRelayed[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH, SIGCONT};
-constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kTerminatingFixed[] = {
+    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+constexpr int kJobControl[] = {SIGTSTP, SIGWINCH, SIGCONT};
+constexpr int kIgnored[] = {SIGXFSZ, SIGPIPE};
+constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
-// One flag per relayed signal number (NSIG is not POSIX).
-constexpr int kFlagCount = *std::max_element(std::begin(kRelayed), std::end(kRelayed)) + 1;
+// One flag per signal number up to the largest named one (NSIG is not POSIX);
+// the real-time signals, numbered above them, share one slot for the number.
+constexpr int kFlagCount = std::max({*std::max_element(std::begin(kTerminatingFixed), std::end(kTerminatingFixed)),
+                                     *std::max_element(std::begin(kJobControl), std::end(kJobControl))}) + 1;
 
-bool keepsIgnored(int signo) { return signo != SIGWINCH && signo != SIGCONT; }
+bool isRealTime(int signo) {
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+    return signo >= SIGRTMIN && signo <= SIGRTMAX;
+#else
+    (void)signo;
+    return false;
+#endif
+}
 
 // Everything a handler can reach.
 struct HandlerState {
@@ -36,6 +58,7 @@ struct HandlerState {
     int wakeRead = -1;
     int wakeWrite = -1;
     volatile std::sig_atomic_t arrived[kFlagCount] = {};
+    volatile std::sig_atomic_t realTimeArrived = 0;  // its number
 
     volatile std::sig_atomic_t crashArmed = 0;
     int crashInput = -1;
@@ -52,15 +75,23 @@ HandlerState handlerState;
 
 void relaySignal(int signo) {
     const int savedErrno = errno;
-    handlerState.arrived[signo] = 1;
+    if (signo < kFlagCount)
+        handlerState.arrived[signo] = 1;
+    else
+        handlerState.realTimeArrived = signo;
     const char byte = static_cast<char>(signo);
     [[maybe_unused]] const ssize_t written = write(handlerState.wakeWrite, &byte, 1);
     errno = savedErrno;
 }
 
+// Bounded: the output is written once as far as the terminal takes it (the
+// game's own description of it does not block), the modes are set without
+// waiting for the output to drain.
 void restoreAfterCrash() {
     if (!handlerState.crashArmed) return;
     handlerState.crashArmed = 0;
+    const pid_t foreground = tcgetpgrp(handlerState.crashInput);
+    if (foreground >= 0 && foreground != getpgrp()) return;
     const char* bytes = handlerState.crashBytes;
     std::size_t left = handlerState.crashLength;
     while (left > 0) {
@@ -70,7 +101,8 @@ void restoreAfterCrash() {
         bytes += n;
         left -= static_cast<std::size_t>(n);
     }
-    tcsetattr(handlerState.crashInput, TCSAFLUSH, &handlerState.crashModes);
+    tcsetattr(handlerState.crashInput, TCSANOW, &handlerState.crashModes);
+    tcflush(handlerState.crashInput, TCIFLUSH);
 }
 
 void dieOfFatalSignal(int signo) {
@@ -93,6 +125,16 @@ struct sigaction action(void (*handler)(int), int flags) {
     return sa;
 }
 
+void check(int result, const char* what) {
+    if (result != 0) throw std::system_error(errno, std::generic_category(), what);
+}
+
+bool take(int signo) {
+    if (!handlerState.arrived[signo]) return false;
+    handlerState.arrived[signo] = 0;
+    return true;
+}
+
 }  // namespace
 
 SignalRelay::SignalRelay() {
@@ -101,50 +143,80 @@ SignalRelay::SignalRelay() {
     if (!openNonBlockingPipe(fds)) throw std::system_error(errno, std::generic_category(), "pipe");
     handlerState.wakeRead = fds[0];
     handlerState.wakeWrite = fds[1];
-    for (int signo : kRelayed) handlerState.arrived[signo] = 0;
+    for (auto& flag : handlerState.arrived) flag = 0;
+    handlerState.realTimeArrived = 0;
     handlerState.installed = true;
+    try {
+        install();
+    } catch (...) {
+        uninstall();
+        throw;
+    }
+}
 
+void SignalRelay::install() {
     sigset_t handled;
     sigemptyset(&handled);
-    const struct sigaction relay = action(relaySignal, SA_RESTART);
-    for (int signo : kRelayed) {
+    auto set = [&](int signo, const struct sigaction& sa) {
         struct sigaction old {};
-        sigaction(signo, nullptr, &old);
-        if (keepsIgnored(signo) && old.sa_handler == SIG_IGN) {
-            if (signo == SIGTSTP) stopAllowed_ = false;
-            continue;
-        }
-        sigaction(signo, &relay, &old);
+        check(sigaction(signo, &sa, &old), "sigaction");
         previous_.emplace_back(signo, old);
         sigaddset(&handled, signo);
+    };
+
+    const struct sigaction relay = action(relaySignal, SA_RESTART);
+    auto relayUnlessIgnored = [&](int signo) {
+        struct sigaction old {};
+        check(sigaction(signo, nullptr, &old), "sigaction");
+        if (old.sa_handler != SIG_IGN) set(signo, relay);  // nohup and the like
+    };
+    for (int signo : kTerminatingFixed) relayUnlessIgnored(signo);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+    // An emulator may not have every real-time signal; one it lacks cannot come.
+    for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) {
+        struct sigaction old {};
+        if (sigaction(signo, nullptr, &old) == 0) relayUnlessIgnored(signo);
     }
+#endif
+    for (int signo : kJobControl) {
+        struct sigaction old {};
+        check(sigaction(signo, nullptr, &old), "sigaction");
+        if (signo == SIGTSTP && old.sa_handler == SIG_IGN) {
+            stopAllowed_ = false;
+            continue;
+        }
+        set(signo, relay);
+    }
+    for (int signo : kIgnored) set(signo, action(SIG_IGN, 0));
 
     stack_t stack{};
     stack.ss_sp = handlerState.altStack;
     stack.ss_size = sizeof handlerState.altStack;
-    sigaltstack(&stack, &previousAltStack_);
+    check(sigaltstack(&stack, &previousAltStack_), "sigaltstack");
+    altStackSet_ = true;
     const struct sigaction fatal = action(dieOfFatalSignal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
-    for (int signo : kFatal) {
-        struct sigaction old {};
-        sigaction(signo, &fatal, &old);
-        previous_.emplace_back(signo, old);
-        sigaddset(&handled, signo);
-    }
+    for (int signo : kFatal) set(signo, fatal);
+    // The stop in the background must not be held back by an inherited mask.
+    sigaddset(&handled, SIGTTOU);
+    check(sigprocmask(SIG_UNBLOCK, &handled, &previousMask_), "sigprocmask");
+    maskChanged_ = true;
     handlerState.previousTerminate = std::set_terminate(terminateAfterRestoring);
-    sigprocmask(SIG_UNBLOCK, &handled, &previousMask_);
 }
 
-SignalRelay::~SignalRelay() {
-    std::set_terminate(handlerState.previousTerminate);
+void SignalRelay::uninstall() {
+    if (handlerState.previousTerminate) std::set_terminate(handlerState.previousTerminate);
     handlerState.previousTerminate = nullptr;
     for (auto it = previous_.rbegin(); it != previous_.rend(); ++it) sigaction(it->first, &it->second, nullptr);
-    sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
-    sigaltstack(&previousAltStack_, nullptr);
+    previous_.clear();
+    if (maskChanged_) sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
+    if (altStackSet_) sigaltstack(&previousAltStack_, nullptr);
     ::close(handlerState.wakeRead);
     ::close(handlerState.wakeWrite);
     handlerState.wakeRead = handlerState.wakeWrite = -1;
     handlerState.installed = false;
 }
+
+SignalRelay::~SignalRelay() { uninstall(); }
 
 int SignalRelay::wakeFd() const { return handlerState.wakeRead; }
 
@@ -154,17 +226,20 @@ void SignalRelay::drainWakeups() {
     }
 }
 
-namespace {
-bool take(int signo) {
-    if (!handlerState.arrived[signo]) return false;
-    handlerState.arrived[signo] = 0;
-    return true;
+void SignalRelay::waitForSignal() {
+    pollfd wake{handlerState.wakeRead, POLLIN, 0};
+    while (poll(&wake, 1, -1) < 0 && errno == EINTR) {
+    }
+    drainWakeups();
 }
-}  // namespace
 
 int SignalRelay::takeTermination() {
-    for (int signo : kTerminating)
+    for (int signo : kTerminatingFixed)
         if (take(signo)) return signo;
+    if (const int signo = handlerState.realTimeArrived; isRealTime(signo)) {
+        handlerState.realTimeArrived = 0;
+        return signo;
+    }
     return 0;
 }
 
@@ -183,7 +258,16 @@ void SignalRelay::stopJob() {
     kill(0, SIGTSTP);
     sigaction(SIGTSTP, &mine, nullptr);
     take(SIGTSTP);
+}
+
+bool SignalRelay::stopInBackground() {
+    const struct sigaction stop = action(SIG_DFL, 0);
+    struct sigaction before {};
+    sigaction(SIGTTOU, &stop, &before);
     take(SIGCONT);
+    kill(0, SIGTTOU);
+    sigaction(SIGTTOU, &before, nullptr);
+    return take(SIGCONT);
 }
 
 void armCrashRestore(int inputFd, int outputFd, const termios& saved, std::string_view bytes) {

@@ -70,6 +70,11 @@ std::optional<std::string> startRefusal(const char* term, bool inputIsTerminal, 
     return std::nullopt;
 }
 
+std::string rawModeRefusal(bool utf8) {
+    return utf8 ? "estranzo: terminál nejde přepnout do přímého režimu (bez ozvěny a úprav řádku)\n"
+                : "estranzo: terminal nejde prepnout do primeho rezimu (bez ozveny a uprav radku)\n";
+}
+
 std::string failureLine(std::string_view what, bool utf8) {
     std::string line = utf8 ? "estranzo: nečekaná chyba: " : "estranzo: necekana chyba: ";
     line += what;

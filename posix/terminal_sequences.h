@@ -43,6 +43,9 @@ bool erasesInBackgroundColor(const char* term);
 // The one line (ended) that explains why the game cannot start here, if it cannot.
 std::optional<std::string> startRefusal(const char* term, bool inputIsTerminal, bool outputIsTerminal, bool utf8);
 
+// The line (ended) for a terminal that cannot be put into raw mode.
+std::string rawModeRefusal(bool utf8);
+
 // The line reporting a failure the game did not expect.
 std::string failureLine(std::string_view what, bool utf8);
 

@@ -10,8 +10,13 @@
 //   nothing. A byte that cannot belong to a sequence (a control byte, ESC,
 //   DEL, a byte of 0x80 and above) drops the sequence and is decoded afresh,
 //   so a Ctrl+C or an Enter is never swallowed.
-// - ESC followed by a byte that starts no sequence is Escape, then that byte
-//   decoded afresh; ESC ESC is Escape and the start of a new sequence.
+// - ESC followed at once by a printable character is how terminals send
+//   Alt with that key: one Other, so it neither empties the line nor types.
+//   ESC followed by any other byte that starts no sequence is Escape, then
+//   that byte decoded afresh; ESC ESC is Escape and the start of a new sequence.
+// - The old mouse report, ESC [ M and three bytes of any value from 0x20 up,
+//   is consumed whole as one Other; a control byte among them ends it and is
+//   decoded afresh.
 // - An LF is dropped only directly behind a CR (a terminal's CR LF Enter).
 // - Invalid UTF-8 (stray continuation bytes, overlong forms, surrogates, an
 //   interrupted character) is dropped; a byte that cuts a character short is
@@ -148,8 +153,17 @@ void KeyDecoder::feed(std::uint8_t byte, std::deque<Key>& keys) {
                 overflow_ = false;
                 return;
             }
-            keys.push_back(Key{KeyCode::Escape, 0});
             state_ = State::Ground;
+            if (byte >= 0x20 && byte < 0x7F) {
+                keys.push_back(kOther);
+                return;
+            }
+            if (byte >= 0xC2 && byte <= 0xF4) {
+                startUtf8(byte);
+                utf8AfterEscape_ = true;
+                return;
+            }
+            keys.push_back(Key{KeyCode::Escape, 0});
             feedGround(byte, keys);
             return;
         case State::Csi:
@@ -158,6 +172,9 @@ void KeyDecoder::feed(std::uint8_t byte, std::deque<Key>& keys) {
             return;
         case State::Utf8:
             feedUtf8(byte, keys);
+            return;
+        case State::Mouse:
+            feedMouse(byte, keys);
             return;
     }
 }
@@ -190,17 +207,22 @@ void KeyDecoder::feedGround(std::uint8_t byte, std::deque<Key>& keys) {
         return;
     }
     // A UTF-8 lead byte; anything else at this point is not UTF-8 and is dropped.
-    if (byte >= 0xC2 && byte <= 0xDF) {
+    if (byte >= 0xC2 && byte <= 0xF4) {
+        startUtf8(byte);
+        utf8AfterEscape_ = false;
+    }
+}
+
+void KeyDecoder::startUtf8(std::uint8_t byte) {
+    if (byte <= 0xDF) {
         utf8Needed_ = 1;
         utf8Value_ = byte & 0x1F;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
+    } else if (byte <= 0xEF) {
         utf8Needed_ = 2;
         utf8Value_ = byte & 0x0F;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
+    } else {
         utf8Needed_ = 3;
         utf8Value_ = byte & 0x07;
-    } else {
-        return;
     }
     utf8Length_ = static_cast<std::uint8_t>(utf8Needed_ + 1);
     state_ = State::Utf8;
@@ -226,6 +248,11 @@ void KeyDecoder::feedSequence(std::uint8_t byte, std::deque<Key>& keys) {
     state_ = State::Ground;
     if (byte >= 0x40 && byte <= 0x7E) {
         if (overflow_) return;
+        if (csi && byte == 'M' && length_ == 0) {
+            state_ = State::Mouse;
+            mouseBytesLeft_ = 3;
+            return;
+        }
         if (auto key = decodeSequence(csi, buffer_, length_, byte)) keys.push_back(*key);
         return;
     }
@@ -244,10 +271,23 @@ void KeyDecoder::feedUtf8(std::uint8_t byte, std::deque<Key>& keys) {
     constexpr char32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
     const char32_t c = utf8Value_;
     if (c < kShortest[utf8Length_] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return;
-    if (auto ch = cp852::fromUnicode(c))
+    if (utf8AfterEscape_)
+        keys.push_back(kOther);
+    else if (auto ch = cp852::fromUnicode(c))
         keys.push_back(Key::character(*ch));
     else
         keys.push_back(Key{KeyCode::Unmappable, 0});
+}
+
+void KeyDecoder::feedMouse(std::uint8_t byte, std::deque<Key>& keys) {
+    if (byte < 0x20) {
+        state_ = State::Ground;
+        feedGround(byte, keys);
+        return;
+    }
+    if (--mouseBytesLeft_ > 0) return;
+    state_ = State::Ground;
+    keys.push_back(kOther);
 }
 
 void KeyDecoder::timeout(std::deque<Key>& keys) {

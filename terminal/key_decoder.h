@@ -29,11 +29,13 @@ public:
     bool pending() const;
 
 private:
-    enum class State : std::uint8_t { Ground, Escape, Csi, Ss3, Utf8 };
+    enum class State : std::uint8_t { Ground, Escape, Csi, Ss3, Utf8, Mouse };
 
     void feedGround(std::uint8_t byte, std::deque<Key>& keys);
     void feedSequence(std::uint8_t byte, std::deque<Key>& keys);
     void feedUtf8(std::uint8_t byte, std::deque<Key>& keys);
+    void feedMouse(std::uint8_t byte, std::deque<Key>& keys);
+    void startUtf8(std::uint8_t byte);
     void finishSequence(std::uint8_t final, std::deque<Key>& keys);
 
     State state_ = State::Ground;
@@ -44,6 +46,8 @@ private:
     std::uint8_t utf8Needed_ = 0;
     std::uint8_t utf8Length_ = 0;
     char32_t utf8Value_ = 0;
+    bool utf8AfterEscape_ = false;  // Alt+character: a key that types nothing
+    std::uint8_t mouseBytesLeft_ = 0;
     bool afterCr_ = false;
     std::optional<std::array<std::uint8_t, 128>> singleByteInput_;
 };

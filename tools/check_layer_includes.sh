@@ -13,6 +13,7 @@ declare -A allowed=(
     [savegame]="savegame state console terminal"
     [game]="game savegame state console terminal"
     [app]="app game savegame state console posix terminal"
+    [web]="web game savegame state console terminal"
 )
 
 # The layer a shared test header stands on.

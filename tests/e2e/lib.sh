@@ -32,13 +32,16 @@ fail() {
     exit 1
 }
 
-# The wrapper the shell runs: the game's pid is its child's.
+# The wrapper the shell runs: the game's pid is its child's. FILE_LIMIT in its
+# environment limits the size of the files the game writes (ulimit -f).
 cat >"$WORK/run-game" <<WRAPPER
 #!/bin/sh
 echo \$\$ >"$WORK/wrapper.pid"
 stty -g </dev/tty >"$WORK/stty.before"
 ulimit -c 0
-"$GAME"
+# kill %1 signals the whole job; the wrapper outlives the game to record how it ended.
+trap : TERM
+if [ -n "\${FILE_LIMIT:-}" ]; then (ulimit -f "\$FILE_LIMIT"; exec "$GAME"); else "$GAME"; fi
 status=\$?
 stty -g </dev/tty >"$WORK/stty.after"
 echo \$status >"$WORK/status"

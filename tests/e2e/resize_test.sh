@@ -1,6 +1,7 @@
 # Resizing while the game runs, in a locale without UTF-8 (plain ASCII stand-ins):
-# a window too small shows a request for a larger one while keys keep working;
-# large enough again, the game is redrawn whole. An 80 x 24 window shows all
+# a window too small shows a request for a larger one, and keys typed then are
+# dropped (the player cannot see what they would do); large enough again, the
+# game is redrawn whole. An 80 x 24 window shows all
 # the game writes.
 source "$(dirname "$0")/lib.sh"
 
@@ -21,10 +22,14 @@ for size in "60 20" "79 30" "100 23"; do
     row_is 1 "Okno je prilis male." || fail "row 1 at $size: $(row 1)"
     [[ "$(cursor)" == *,0 ]] || fail "cursor shown in a window too small"
 done
+# Keys typed while the request is on view are dropped with a beep.
 type_keys 7
+wait_for "the beep of the dropped key" raw_output_has $'\a'
 resize 100 30
+expect_row 20 "$ASCII_PROMPT"
+expect_cursor "$AT_ANSWER"
+type_keys 7
 expect_row 20 "$ASCII_PROMPT 7"
-expect_cursor "36,19,1"
 row_is 2 "$ASCII_TITLE" || fail "not redrawn whole after growing: row 2 is '$(row 2)'"
 screen_has "Okno" && fail "the request stayed on view"
 

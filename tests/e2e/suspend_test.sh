@@ -1,6 +1,7 @@
 # Ctrl+Z, and SIGTSTP sent from outside, suspend the game like any terminal
 # program: the shell gets the terminal back in its own modes, and fg brings the
-# game back redrawn whole, the half-typed answer included.
+# game back redrawn whole, the half-typed answer included; kill %1 ends the
+# suspended game.
 source "$(dirname "$0")/lib.sh"
 
 stopped() { shell_prompt_shown && screen_has "Stopped"; }
@@ -25,4 +26,20 @@ done
 
 type_keys BSpace 1 0 Enter
 expect_exit 0
+
+# kill %1 sends SIGTERM and SIGCONT to the stopped job: the game wakes in the
+# background and dies of SIGTERM at once, leaving the shell's terminal alone.
+start_game
+expect_main_menu
+type_keys C-z
+wait_for "the shell after ctrl-z" stopped
+type_line 'kill %1'
+# The wrapper records the modes behind the shell's back here, so the shell is
+# asked for them instead.
+wait_for "the game to end" game_ended
+[[ "$(game_status)" == 143 ]] || fail "exit status $(game_status), expected 143"
+type_line 'stty -g >stty.now'
+wait_for "the modes" test -s "$WORK/stty.now"
+cmp -s "$WORK/stty.before" "$WORK/stty.now" ||
+    fail "tty modes changed: $(cat "$WORK/stty.before") -> $(cat "$WORK/stty.now")"
 echo "suspend: ok"

@@ -19,8 +19,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "posix/terminal_sequences.h"
+#include "pseudo_terminal.h"
 
 namespace {
 
@@ -104,15 +106,8 @@ class PosixTerminalOnPty : public ::testing::Test {
 protected:
     void SetUp() override {
         alarm(10);  // a wait that never ends fails the test instead of hanging it
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        ASSERT_GE(master_, 0);
-        ASSERT_EQ(grantpt(master_), 0);
-        ASSERT_EQ(unlockpt(master_), 0);
-        user_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY);
-        ASSERT_GE(user_, 0);
-        ASSERT_EQ(fcntl(master_, F_SETFL, O_NONBLOCK), 0);
-        setSize(25, 80);
-        ASSERT_EQ(tcgetattr(user_, &original_), 0);
+        user_ = pty_.user();
+        original_ = pty_.original();
         screen_.writeText("Ahoj");
         terminal_.emplace(user_, user_, true);
     }
@@ -120,44 +115,12 @@ protected:
     void TearDown() override {
         terminal_.reset();
         alarm(0);
-        if (master_ >= 0) ::close(master_);
-        if (user_ >= 0) ::close(user_);
     }
 
-    void setSize(int rows, int columns) {
-        winsize size{};
-        size.ws_row = static_cast<unsigned short>(rows);
-        size.ws_col = static_cast<unsigned short>(columns);
-        ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
-    }
-
-    void type(std::string_view bytes) {
-        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-
-    // Typed bytes reach the program's side with a delay.
-    void waitUntilReadable(int bytes) {
-        for (int tries = 0; tries < 200; ++tries) {
-            int available = 0;
-            ASSERT_EQ(ioctl(user_, FIONREAD, &available), 0);
-            if (available >= bytes) return;
-            poll(nullptr, 0, 10);
-        }
-    }
-
-    // What the program wrote since the last call; the pty hands it over with
-    // a delay, so this reads until the output has been quiet a while.
-    std::string output() {
-        std::string bytes;
-        pollfd fd{master_, POLLIN, 0};
-        while (poll(&fd, 1, 100) > 0) {
-            char chunk[4096];
-            const ssize_t n = read(master_, chunk, sizeof chunk);
-            if (n <= 0) break;
-            bytes.append(chunk, static_cast<std::size_t>(n));
-        }
-        return bytes;
-    }
+    void setSize(int rows, int columns) { pty_.setSize(rows, columns); }
+    void type(std::string_view bytes) { pty_.type(bytes); }
+    void waitUntilReadable(int bytes) { pty_.waitUntilReadable(bytes); }
+    std::string output() { return pty_.output(); }
 
     // A lone Esc: the wait presents the screen, then takes the Esc after the quiet time.
     void waitThroughEscape() {
@@ -165,18 +128,27 @@ protected:
         EXPECT_EQ(terminal_->waitForKeyPress(screen_).code, KeyCode::Escape);
     }
 
-    int master_ = -1;
+    // While the window is too small only Ctrl+C ends a wait; it is typed once
+    // the request for a larger window shows. Returns the output up to there.
+    std::string waitThroughTooSmall() {
+        std::string shown;
+        std::thread typist([&] {
+            shown = pty_.readUntil("Okno je p");
+            type("\x03");
+        });
+        EXPECT_EQ(terminal_->waitForKeyPress(screen_).code, KeyCode::CtrlC);
+        typist.join();
+        return shown;
+    }
+
+    testing_pty::PseudoTerminal pty_;
     int user_ = -1;
     termios original_{};
     TextScreen screen_;
     std::optional<PosixTerminal> terminal_;
 };
 
-bool sameModes(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-           std::string_view(reinterpret_cast<const char*>(a.c_cc), sizeof a.c_cc) ==
-               std::string_view(reinterpret_cast<const char*>(b.c_cc), sizeof b.c_cc);
-}
+using testing_pty::sameModes;
 
 TEST_F(PosixTerminalOnPty, RawWhileOpenThenTheFinalScreenAndTheUsersModes) {
     terminal_->open();
@@ -234,8 +206,7 @@ TEST_F(PosixTerminalOnPty, AResizeRedrawsWholeAndTooSmallAsksForMore) {
 
     setSize(20, 60);
     raise(SIGWINCH);
-    waitThroughEscape();
-    const std::string small = output();
+    const std::string small = waitThroughTooSmall() + output();
     EXPECT_NE(small.find("Okno je příliš malé."), std::string::npos) << small;
     EXPECT_EQ(small.find("Ahoj"), std::string::npos);
 
@@ -245,6 +216,57 @@ TEST_F(PosixTerminalOnPty, AResizeRedrawsWholeAndTooSmallAsksForMore) {
     const std::string redrawn = output();
     EXPECT_EQ(redrawn.rfind(kFullRedraw, 0), 0u);
     EXPECT_NE(redrawn.find("Ahoj"), std::string::npos);
+}
+
+// While the request for a larger window is on view the player cannot see what
+// a key would do: keys are dropped with a beep, all but Ctrl+C.
+TEST_F(PosixTerminalOnPty, KeysWhileTheWindowIsTooSmallAreDroppedButCtrlC) {
+    terminal_->open();
+    setSize(20, 60);
+    raise(SIGWINCH);
+    std::deque<Key> keys;
+    terminal_->takeWaitingKeys(keys);
+    output();
+    type("7\x03");
+    waitUntilReadable(2);
+    terminal_->takeWaitingKeys(keys);
+    EXPECT_EQ(keys, std::deque<Key>{Key{KeyCode::CtrlC}});
+    EXPECT_EQ(output(), "\a");
+
+    setSize(24, 80);
+    raise(SIGWINCH);
+    type("7");
+    waitUntilReadable(1);
+    terminal_->takeWaitingKeys(keys);
+    EXPECT_EQ(keys, (std::deque<Key>{Key{KeyCode::CtrlC}, Key::character('7')}));
+}
+
+// Continued after a stop it did not make itself (SIGSTOP): the shell has put
+// its own modes back meanwhile, so raw mode is set again and the screen redrawn.
+TEST_F(PosixTerminalOnPty, AContinueSetsRawModeAgainAndRedrawsWhole) {
+    terminal_->open();
+    waitThroughEscape();
+    output();
+    ASSERT_EQ(tcsetattr(user_, TCSANOW, &original_), 0);
+    raise(SIGCONT);
+    std::deque<Key> keys;
+    terminal_->takeWaitingKeys(keys);
+    termios now{};
+    ASSERT_EQ(tcgetattr(user_, &now), 0);
+    ASSERT_EQ(now.c_lflag & (ECHO | ICANON | ISIG), 0u);
+    waitThroughEscape();
+    EXPECT_EQ(output().rfind(kFullRedraw, 0), 0u);
+}
+
+// Keys typed for the game and not yet taken never reach the shell.
+TEST_F(PosixTerminalOnPty, LeavingDropsTheKeysNotTaken) {
+    terminal_->open();
+    type("abc\r");
+    waitUntilReadable(4);
+    terminal_->close(screen_);
+    int left = -1;
+    ASSERT_EQ(ioctl(user_, FIONREAD, &left), 0);
+    EXPECT_EQ(left, 0);
 }
 
 TEST_F(PosixTerminalOnPty, ATerminatingSignalEndsTheWaitAndItsDefaultActionReturnsAtClose) {
@@ -264,8 +286,7 @@ TEST_F(PosixTerminalOnPty, ATerminatingSignalEndsTheWaitAndItsDefaultActionRetur
 
 TEST_F(PosixTerminalOnPty, InputEndsWhenTheTerminalGoesAway) {
     terminal_->open();
-    ::close(master_);
-    master_ = -1;
+    pty_.closeMaster();
     EXPECT_THROW(terminal_->waitForKeyPress(screen_), console::InputEnded);
     terminal_->close(screen_);
 }

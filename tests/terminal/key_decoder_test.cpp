@@ -140,9 +140,7 @@ TEST(KeyDecoderSequences, EscapeAloneOrBeforeSomethingElse) {
         {"\x1b", {escape}},
         {"\x1b\x1b", {escape, escape}},
         {"\x1b\x1b[D", {escape, key(KeyCode::Left)}},
-        {"\x1bx", {escape, ch('x')}},
         {"\x1b\r", {escape, key(KeyCode::Enter)}},
-        {"\x1b\xc4\x9b", {escape, Key::character(0xD8)}},
         // unfinished at the quiet time: dropped
         {"\x1b[", {}},
         {"\x1b[1;5", {}},
@@ -151,6 +149,32 @@ TEST(KeyDecoderSequences, EscapeAloneOrBeforeSomethingElse) {
         {"\x1b[1\x03", {key(KeyCode::CtrlC)}},
         {"\x1b[1\x1b[C", {key(KeyCode::Right)}},
         {"\x1bO\r", {key(KeyCode::Enter)}},
+    });
+}
+
+// Alt+key comes as ESC and the key in one burst: a key that types nothing.
+TEST(KeyDecoderSequences, AltWithACharacterTypesNothing) {
+    const Key other = key(KeyCode::Other);
+    expectCases({
+        {"\x1bx", {other}},
+        {"\x1b" "5\x1b ", {other, other}},
+        {"\x1b~a", {other, ch('a')}},
+        {"\x1b\xc4\x9b", {other}},        // Alt+ě
+        {"\x1b\xc4" "a", {ch('a')}},       // cut short: dropped like any broken character
+        {"\x1b\x1bx", {key(KeyCode::Escape), other}},
+    });
+}
+
+// The old mouse report, ESC [ M and three bytes of 32 plus a value each,
+// which some terminals send unasked.
+TEST(KeyDecoderSequences, OldMouseReportTypesNothing) {
+    const Key other = key(KeyCode::Other);
+    expectCases({
+        {"\x1b[M !!", {other}},
+        {"\x1b[M#\xff\x80" "a", {other, ch('a')}},
+        {"\x1b[M 5", {}},                   // unfinished at the quiet time: dropped
+        {"\x1b[M \x03", {key(KeyCode::CtrlC)}},
+        {"\x1b[2M", {other}},               // with a parameter, an ordinary sequence
     });
 }
 
@@ -196,6 +220,7 @@ TEST(KeyDecoderSplitInput, SequencesAndCharactersCompleteOnlyAtTheirLastByte) {
         {"\x1b[D", {key(KeyCode::Left)}},       {"\x1bOc", {key(KeyCode::CtrlRight)}},
         {"\x1b[1;5F", {key(KeyCode::CtrlEnd)}}, {"\x1b[8^", {key(KeyCode::CtrlEnd)}},
         {"\x1b[3~", {key(KeyCode::Delete)}},    {"\x1b[15~", {key(KeyCode::Other)}},
+        {"\x1b[M !!", {key(KeyCode::Other)}},  {"\x1b\xc4\x9b", {key(KeyCode::Other)}},
         {"ě", {Key::character(0xD8)}},          {"€", {key(KeyCode::Unmappable)}},
     };
     for (const Case& c : cases) {

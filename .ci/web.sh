@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# CI: builds the site with Debian's Emscripten and plays it in headless
+# Chromium beside the terminal program (a release build) in tmux. Node.js and
+# npm are the machine's; the npm packages come pinned from web/package-lock.json.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source .ci/install.sh
+
+install_missing g++ cmake tmux emscripten chromium
+command -v node >/dev/null && command -v npm >/dev/null || { echo "web: node and npm are needed" >&2; exit 1; }
+
+(cd web && npm ci --no-audit --no-fund --loglevel=error)
+cmake --workflow --preset web
+cmake --preset release >/dev/null && cmake --build --preset release >/dev/null
+ESTRANZO_SITE=$PWD/build/web/site ESTRANZO_BINARY=$PWD/build/release/estranzo \
+    node --test web/tests/page.test.mjs

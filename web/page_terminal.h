@@ -1,0 +1,38 @@
+// The terminal on the web page: the game's presenter draws into xterm.js and
+// xterm.js's input goes through the game's key decoder, so the page and the
+// real terminal share every rule of drawing and of keys. The screen is
+// always 80 x 25; there are no signals, no suspend and no resize.
+#pragma once
+
+#include <deque>
+#include <optional>
+
+#include "terminal/key_decoder.h"
+#include "terminal/terminal.h"
+#include "terminal/text_screen.h"
+
+namespace web {
+
+class PageTerminal final : public console::Terminal {
+public:
+    void open() override;
+    void close(const console::TextScreen& finalScreen) override;
+    void takeWaitingKeys(std::deque<console::Key>& keys) override;
+    console::Key waitForKeyPress(const console::TextScreen& screen) override;
+    void beep() override;
+
+private:
+    // Decodes the input that has already come; false when there was none.
+    bool readInput();
+    // Waits for input at most `timeoutMs` (-1: for ever); a quiet time that
+    // passes ends a pending sequence (a lone Esc).
+    void await(int timeoutMs);
+    void present(const console::TextScreen& screen);
+
+    bool open_ = false;
+    console::KeyDecoder decoder_;
+    std::deque<console::Key> decoded_;
+    std::optional<console::TextScreen> shown_;  // empty: xterm.js's contents are unknown
+};
+
+}  // namespace web
