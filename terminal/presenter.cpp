@@ -114,7 +114,7 @@ std::string presentFrame(const TextScreen* last, const TextScreen& next, const P
 
     // Clearing in the frame's background (the colours it ends in anyway) from
     // the first changed row on, where that leaves less to draw; never from the
-    // top left, which some terminals (tmux's scroll-on-clear, VTE) take as
+    // top left, which some terminals (tmux's scroll-on-clear, for one) take as
     // clearing the screen and keep in their scrollback.
     if (canClear && best.size() > 8) {
         const int from = std::max(firstChangedRow(*last, next, plain.rows()), 2);

@@ -1,7 +1,7 @@
 # A terminal that keeps what a clear of the whole screen erases (tmux's
-# scroll-on-clear, on by default; VTE's clear likewise) must not collect the
-# game's screens in its scrollback: changing screens never clears from the
-# top left, so the scrollback holds what the user had before the game, once.
+# scroll-on-clear, on by default) must not collect the game's screens in its
+# scrollback: changing screens never clears from the top left, so the
+# scrollback holds what the user had before the game, once.
 source "$(dirname "$0")/lib.sh"
 
 history_size() { tm display-message -p -t "$SESSION" '#{history_size}'; }
