@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -56,9 +57,41 @@ private:
     int fds_[2] = {-1, -1};
 };
 
+using Cells = std::array<console::Cell, console::kRows * console::kColumns>;
+
+// The game's blue under the body text's light magenta: what most blanks become.
+constexpr console::Cell kBackground{' ', 13, 1};
+
+// A frame's cells with the blanks' foreground chosen as described in the header.
+void fairCells(const console::TextScreen& frame, Cells& cells) {
+    for (int row = 1; row <= console::kRows; ++row) {
+        console::Cell* line = &cells[static_cast<std::size_t>((row - 1) * console::kColumns)];
+        int lastCharacter = 0, firstForeground = -1;
+        for (int column = 1; column <= console::kColumns; ++column)
+            if (frame.cell(row, column).ch != ' ') {
+                lastCharacter = column;
+                if (firstForeground < 0) firstForeground = frame.cell(row, column).fg;
+            }
+        int before = firstForeground;  // the foreground of the character before, or of the row's first
+        for (int column = 1; column <= console::kColumns; ++column) {
+            const console::Cell& cell = frame.cell(row, column);
+            console::Cell& shown = line[column - 1];
+            if (cell.ch != ' ') {
+                shown = cell;
+                before = cell.fg;
+                continue;
+            }
+            // Behind the last character the background's, so that ncurses can erase to the end.
+            const bool inside = before >= 0 && column < lastCharacter;
+            const int fg = inside ? before : (cell.bg & 15) == kBackground.bg ? kBackground.fg : cell.fg;
+            shown = console::Cell{' ', static_cast<std::uint8_t>(fg), cell.bg};
+        }
+    }
+}
+
 }  // namespace
 
-CursesBytes ncursesBytes(const std::vector<console::TextScreen>& frames, bool lineEditing) {
+CursesBytes ncursesBytes(const std::vector<console::TextScreen>& frames, bool fair) {
     CursesBytes bytes;
     Pipe pipe;
     FILE* out = fdopen(dup(pipe.writeEnd()), "w");
@@ -75,7 +108,7 @@ CursesBytes ncursesBytes(const std::vector<console::TextScreen>& frames, bool li
     set_term(screen);
     start_color();
     noecho();
-    idlok(stdscr, lineEditing ? TRUE : FALSE);
+    idlok(stdscr, fair ? TRUE : FALSE);
     scrollok(stdscr, FALSE);
     fflush(out);
     bytes.setup = pipe.drain();
@@ -91,11 +124,22 @@ CursesBytes ncursesBytes(const std::vector<console::TextScreen>& frames, bool li
         return number;
     };
 
+    if (fair) {
+        bkgdset(COLOR_PAIR(pairOf(kBackground)) | ' ');
+        bkgd(COLOR_PAIR(pairOf(kBackground)) | ' ');
+        refresh();
+        fflush(out);
+        bytes.setup += pipe.drain();
+    }
+
+    Cells cells;
     int cursorShown = -1;
     for (const console::TextScreen& frame : frames) {
+        if (fair) fairCells(frame, cells);
         for (int row = 1; row <= console::kRows; ++row) {
             for (int column = 1; column <= console::kColumns; ++column) {
-                const console::Cell& cell = frame.cell(row, column);
+                const console::Cell& cell =
+                    fair ? cells[static_cast<std::size_t>((row - 1) * console::kColumns + column - 1)] : frame.cell(row, column);
                 const wchar_t text[2] = {static_cast<wchar_t>(cp852::toUnicode(cell.ch)), L'\0'};
                 cchar_t c;
                 setcchar(&c, text, A_NORMAL, pairOf(cell), nullptr);

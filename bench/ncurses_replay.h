@@ -16,8 +16,15 @@ struct CursesBytes {
     std::size_t total() const;
 };
 
-// `lineEditing` lets ncurses scroll and insert or delete lines (idlok), its
-// best effort; off is its default.
-CursesBytes ncursesBytes(const std::vector<console::TextScreen>& frames, bool lineEditing);
+// `fair` gives ncurses what it needs to do its best: every blank's invisible
+// foreground made equal to the colours around it, so that it neither flips
+// between frames nor forces a colour change for nothing (a blank before or
+// between characters takes the foreground of the character before it, or of
+// the row's first; blanks behind the last character the window background's),
+// the window background the game's blue under light magenta (bkgd), and
+// scrolling and line insertion allowed (idlok). Without it: the frames as they
+// are, no background, idlok off, as the benchmark first measured it.
+CursesBytes ncursesBytes(const std::vector<console::TextScreen>& frames, bool fair);
+
 
 }  // namespace bench

@@ -26,8 +26,8 @@ console::PresentOptions ptyPresentOptions() {
     return options;
 }
 
-RecordingTerminal::RecordingTerminal(const KeyScript& script, bool keepFrames)
-    : script_(script), keepFrames_(keepFrames) {
+RecordingTerminal::RecordingTerminal(const KeyScript& script, bool keepFrames, PresentFunction present)
+    : script_(script), keepFrames_(keepFrames), present_(present) {
     if (pipe2(pipe_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     fcntl(pipe_[0], F_SETFL, O_NONBLOCK);
     fcntl(pipe_[1], F_SETPIPE_SZ, 1 << 20);
@@ -52,7 +52,7 @@ void RecordingTerminal::send(std::string_view bytes) {
 void RecordingTerminal::open() { send(console::enterSequence(options_.terminalRows)); }
 
 void RecordingTerminal::close(const console::TextScreen& finalScreen) {
-    send(console::presentFrame(shown_ ? &*shown_ : nullptr, finalScreen, options_));
+    send(present_(shown_ ? &*shown_ : nullptr, finalScreen, options_, &shape_));
     send(console::leaveSequence());
     output.back() += pending_;
     pending_.clear();
@@ -77,7 +77,7 @@ console::Key RecordingTerminal::decodeNext() {
 }
 
 console::Key RecordingTerminal::waitForKeyPress(const console::TextScreen& screen) {
-    send(console::presentFrame(shown_ ? &*shown_ : nullptr, screen, options_));
+    send(present_(shown_ ? &*shown_ : nullptr, screen, options_, &shape_));
     const std::int64_t end = threadCpuNanos();
     if (next_ > 0) cpuNanos.push_back(end - keyStart_);
 

@@ -21,11 +21,15 @@ namespace bench {
 // (TERM=xterm-256color, UTF-8, 80 x 25).
 console::PresentOptions ptyPresentOptions();
 
+// A presenter: the real one, or the previous one to compare with.
+using PresentFunction = std::string (*)(const console::TextScreen* last, const console::TextScreen& next,
+                                        const console::PresentOptions& options, console::TextCursor* shape);
+
 class RecordingTerminal : public console::Terminal {
 public:
     // `keepFrames` off keeps only the counts (the micro benchmarks need frames,
     // the CPU figures do not need the memory).
-    RecordingTerminal(const KeyScript& script, bool keepFrames);
+    RecordingTerminal(const KeyScript& script, bool keepFrames, PresentFunction present = console::presentFrame);
     ~RecordingTerminal() override;
     RecordingTerminal(const RecordingTerminal&) = delete;
     RecordingTerminal& operator=(const RecordingTerminal&) = delete;
@@ -54,10 +58,12 @@ private:
 
     const KeyScript& script_;
     const bool keepFrames_;
+    const PresentFunction present_;
     console::PresentOptions options_ = ptyPresentOptions();
     console::KeyDecoder decoder_;
     std::deque<console::Key> decoded_;
     std::optional<console::TextScreen> shown_;
+    console::TextCursor shape_ = console::TextCursor::Hidden;  // the cursor shape last sent
     std::string pending_;  // what the key under way has sent so far
     std::size_t next_ = 0;
     std::int64_t keyStart_ = 0;

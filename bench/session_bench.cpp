@@ -1,6 +1,7 @@
 // The session figures: the scripted session played in-process (frames, CPU
 // per key of the game code) and by the real program in a pseudo-terminal
-// (bytes, CPU per key, peak memory), the same frames drawn by ncurses, the
+// (bytes, CPU per key, peak memory), the same frames drawn by the previous
+// presenter and by ncurses, every output replayed on a model terminal, the
 // start-up time beside a program that does nothing, and the CPU used while
 // the game waits for a key. Prints every figure beside its target; asserts
 // nothing.
@@ -23,10 +24,12 @@
 #include "bench/figures.h"
 #include "bench/key_script.h"
 #include "bench/ncurses_replay.h"
+#include "bench/previous_presenter.h"
 #include "bench/pty_session.h"
 #include "bench/recording_terminal.h"
 #include "terminal/presenter.h"
 #include "game/game.h"
+#include "support/model_terminal.h"
 
 namespace fs = std::filesystem;
 using namespace bench;
@@ -103,11 +106,17 @@ struct InProcess {
     int status = -1;
 };
 
-InProcess playInProcess(const KeyScript& script) {
+// The previous presenter behind the real one's signature: it knows no shape.
+std::string previousPresenter(const console::TextScreen* last, const console::TextScreen& next,
+                              const console::PresentOptions& options, console::TextCursor*) {
+    return previousPresentFrame(last, next, options);
+}
+
+InProcess playInProcess(const KeyScript& script, PresentFunction present = console::presentFrame) {
     TempFolder folder;
     const fs::path home = fs::current_path();
     fs::current_path(folder.path());
-    RecordingTerminal terminal(script, true);
+    RecordingTerminal terminal(script, true, present);
     InProcess run;
     try {
         run.status = game::runGame(terminal);
@@ -160,7 +169,9 @@ int main(int argc, char** argv) try {
     // a short in-process run.
     KeyScript opening;
     opening.press(keys::kF1);
+    opening.type("5");  // a typed character at the end of an answer
     const InProcess first = playInProcess(opening);
+    const InProcess firstBefore = playInProcess(opening, previousPresenter);
     std::vector<std::int64_t> gameStart, noopStart, trueStart;
     {
         TempFolder folder;
@@ -190,7 +201,11 @@ int main(int argc, char** argv) try {
 
     // 2. The session in-process: the frames, and the CPU time of the game code per key.
     const KeyScript script = sessionScript(options.keys);
+    // The same with the previous presenter, for its CPU per key beside today's;
+    // each is played after a run of the other, so that neither has the cold start.
+    playInProcess(script, previousPresenter);
     const InProcess inProcess = playInProcess(script);
+    const InProcess before = playInProcess(script, previousPresenter);
     if (inProcess.keysPlayed != script.size())
         throw std::runtime_error("the in-process game ended after " + std::to_string(inProcess.keysPlayed) +
                                  " of " + std::to_string(script.size()) + " keys");
@@ -206,18 +221,40 @@ int main(int argc, char** argv) try {
     }
     std::printf("\n%s\n", everyScreen ? "Every screen was visited." : "SOME SCREEN WAS NOT VISITED.");
 
-    // 3. The byte figures of the frame sequence.
-    // The naive full redraw sends every cell; the presenter's share uses what the pty run uses.
+    // 3. The byte figures of the frame sequence: the presenter's outputs
+    // again (as the game sends them), the previous presenter's on the same
+    // frames, the changed cells, and each output replayed on a model terminal.
     const console::PresentOptions naive;
     const console::PresentOptions present = bench::ptyPresentOptions();
-    std::size_t lowerBound = 0, strictLowerBound = 0, fullRedraw = 0;
-    for (std::size_t i = 0; i < inProcess.frames.size(); ++i) {
-        const console::TextScreen* last = i ? &inProcess.frames[i - 1] : nullptr;
-        lowerBound += changedCellBytes(last, inProcess.frames[i], false);
-        strictLowerBound += changedCellBytes(last, inProcess.frames[i], true);
-        fullRedraw += console::presentFrame(nullptr, inProcess.frames[i], naive).size();
+    std::size_t changedCells = 0, strictChangedCells = 0, fullRedraw = 0, presenterBytes = 0, previousBytes = 0;
+    std::size_t framesReplayed = 0;
+    std::string firstReplayError;
+    std::vector<std::size_t> presenterPerFrame;
+    {
+        testing_support::ModelTerminal model(present.terminalRows, present.terminalColumns, present.backgroundColorErase);
+        console::TextCursor shape = console::TextCursor::Hidden;
+        for (std::size_t i = 0; i < inProcess.frames.size(); ++i) {
+            const console::TextScreen* last = i ? &inProcess.frames[i - 1] : nullptr;
+            const console::TextScreen& frame = inProcess.frames[i];
+            changedCells += changedCellBytes(last, frame, false);
+            strictChangedCells += changedCellBytes(last, frame, true);
+            fullRedraw += console::presentFrame(nullptr, frame, naive).size();
+            const std::string out = console::presentFrame(last, frame, present, &shape);
+            presenterPerFrame.push_back(out.size());
+            presenterBytes += out.size();
+            previousBytes += previousPresentFrame(last, frame, present).size();
+            const bool played = model.apply(out);
+            const std::string difference = played ? model.differenceFrom(frame) : model.error();
+            if (difference.empty())
+                ++framesReplayed;
+            else if (firstReplayError.empty())
+                firstReplayError = "frame " + std::to_string(i) + ": " + difference;
+            if (!played) break;
+        }
     }
     const std::size_t inProcessBytes = totalSize(inProcess.output);
+    // The start and end sequences and the bells are the same for both presenters.
+    const std::size_t previousSession = inProcessBytes - presenterBytes + previousBytes;
 
     // 4. The real program in a pseudo-terminal.
     PtySession pty;
@@ -236,29 +273,36 @@ int main(int argc, char** argv) try {
     }
     std::printf(".\n");
 
-    // 5. ncurses on the same frames.
-    const CursesBytes curses = ncursesBytes(inProcess.frames, false);
-    const CursesBytes cursesLines = ncursesBytes(inProcess.frames, true);
-    const std::size_t cursesBest = std::min(curses.total(), cursesLines.total());
+    // 5. ncurses on the same frames: fairly, and as first measured.
+    const CursesBytes curses = ncursesBytes(inProcess.frames, true);
+    const CursesBytes cursesBefore = ncursesBytes(inProcess.frames, false);
 
     // Where the bytes go: frames that change little (typing, a message row)
     // and frames that change much of the screen (a new screen).
     struct Share {
-        std::size_t frames = 0, presenter = 0, lowerBound = 0, curses = 0;
+        std::size_t frames = 0, presenter = 0, changedCells = 0, curses = 0;
     } small, large;
     for (std::size_t i = 0; i < inProcess.frames.size(); ++i) {
         const console::TextScreen* last = i ? &inProcess.frames[i - 1] : nullptr;
-        const std::size_t bound = changedCellBytes(last, inProcess.frames[i], false);
-        Share& share = bound <= 80 ? small : large;
+        const std::size_t changed = changedCellBytes(last, inProcess.frames[i], false);
+        Share& share = changed <= 80 ? small : large;
         ++share.frames;
-        share.presenter += console::presentFrame(last, inProcess.frames[i], present).size();
-        share.lowerBound += bound;
+        share.presenter += presenterPerFrame[i];
+        share.changedCells += changed;
         share.curses += curses.perFrame[i];
     }
+
+    // The game's start: the start sequence, the title screen and the first main menu.
+    const std::size_t startBytes = first.output[0].size() + first.output[1].size();
+    const std::size_t typedBytes = first.output[2].size();
+    const std::size_t startBefore = firstBefore.output[0].size() + firstBefore.output[1].size();
+    const std::size_t typedBefore = firstBefore.output[2].size();
+    auto seconds = [](std::size_t bytes, double baud) { return static_cast<double>(bytes) * 10.0 / baud; };
 
     // The table.
     const Distribution ptyCpu = microseconds(pty.cpuNanos);
     const Distribution gameCpu = microseconds(inProcess.cpuNanos);
+    const Distribution gameCpuBefore = microseconds(before.cpuNanos);
     const double startDifference = medianMs(gameStart) - medianMs(noopStart);
     const double rssMiB = static_cast<double>(pty.peakResidentKiB) / 1024.0;
     const std::int64_t idleCpu = idleAfter.cpuNanos - idleBefore.cpuNanos;
@@ -269,18 +313,27 @@ int main(int argc, char** argv) try {
     std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(32, '-').c_str(),
                 std::string(24, '-').c_str(), std::string(9, '-').c_str());
     row("CPU per key, program in pty: median / p99", format("%.1f / %.1f us", ptyCpu.median, ptyCpu.p99), "-", "-");
-    row("CPU per key, in-process game: median / p99", format("%.1f / %.1f us", gameCpu.median, gameCpu.p99), "-", "-");
-    row("bytes to the terminal (program in pty)", grouped(ptyBytes), "-", "-");
-    row("  lower bound: UTF-8 bytes of changed cells", grouped(lowerBound),
-        "<= 1.5 x: " + grouped(lowerBound * 3 / 2), verdict(ptyBytes * 2 <= lowerBound * 3));
-    row("  full redraw of every frame", grouped(fullRedraw), "<= 1/4: " + grouped(fullRedraw / 4),
-        verdict(ptyBytes * 4 <= fullRedraw));
-    row("  ncurses drawing the same frames", grouped(cursesBest), "no more: " + grouped(cursesBest),
-        verdict(ptyBytes <= cursesBest));
-    row("  ratios: to lower bound / full / ncurses",
-        format("%.3f / %.3f / ", static_cast<double>(ptyBytes) / static_cast<double>(lowerBound),
-               static_cast<double>(ptyBytes) / static_cast<double>(fullRedraw)) +
-            format("%.3f", static_cast<double>(ptyBytes) / static_cast<double>(cursesBest)),
+    row("CPU per key, in-process game: median / p99", format("%.1f / %.1f us", gameCpu.median, gameCpu.p99),
+        format("<= 1.1 x: %.1f / %.1f", gameCpuBefore.median * 1.1, gameCpuBefore.p99 * 1.1),
+        verdict(gameCpu.median <= gameCpuBefore.median * 1.1 && gameCpu.p99 <= gameCpuBefore.p99 * 1.1));
+    row("  the same, previous presenter", format("%.1f / %.1f us", gameCpuBefore.median, gameCpuBefore.p99), "-", "-");
+    const double toPrevious = static_cast<double>(ptyBytes) / static_cast<double>(previousSession);
+    const double toCurses = static_cast<double>(ptyBytes) / static_cast<double>(curses.total());
+    row("bytes to the terminal (program in pty)", grouped(ptyBytes), "<= 1 177 000", verdict(ptyBytes <= 1177000));
+    row("  previous presenter, same frames", grouped(previousSession) + format(" (ratio %.3f)", toPrevious),
+        "ratio <= 0.75", verdict(toPrevious <= 0.75));
+    row("  ncurses, fair: same frames", grouped(curses.total()) + format(" (ratio %.3f)", toCurses), "ratio <= 0.75",
+        verdict(toCurses <= 0.75));
+    row("  ncurses as first measured", grouped(cursesBefore.total()), "-", "-");
+    row("  changed-cell bytes (UTF-8 of the cells)", grouped(changedCells), "-", "-");
+    row("  full redraw of every frame", grouped(fullRedraw), "-", "-");
+    row("frames replayed exactly on a model terminal", grouped(framesReplayed) + " of " + grouped(inProcess.frames.size()),
+        "all", verdict(framesReplayed == inProcess.frames.size()));
+    row("a typed character at the end of an answer", grouped(typedBytes) + (typedBytes == 1 ? " byte" : " bytes") +
+        " (previous " + grouped(typedBefore) + ")", "1 byte", verdict(typedBytes == 1));
+    row("game's start: title screen and main menu", grouped(startBytes) + " bytes (previous " + grouped(startBefore) + ")",
+        "<= 1 650", verdict(startBytes <= 1650));
+    row("  seconds at 2 400 / 9 600 baud (8N1)", format("%.2f / %.2f s", seconds(startBytes, 2400), seconds(startBytes, 9600)),
         "-", "-");
     row("exec to first complete frame: median (p90)", format("%.2f ms (%.2f)", medianMs(gameStart), percentileMs(gameStart, 0.9)),
         format("<= noop + 5: %.2f ms", medianMs(noopStart) + 5), verdict(startDifference <= 5.0));
@@ -294,21 +347,23 @@ int main(int argc, char** argv) try {
 
     std::printf("\nDetails: in-process output %s bytes (%s).\n", grouped(inProcessBytes).c_str(),
                 inProcessBytes == ptyBytes ? "the same as the pty" : "differs from the pty");
-    std::printf("  ncurses: %s bytes with its defaults, %s with idlok (scrolling and line insertion allowed);\n"
-                "  of them %zu before the first frame and %zu in endwin.\n",
-                grouped(curses.total()).c_str(), grouped(cursesLines.total()).c_str(), curses.setup, curses.teardown);
+    if (!firstReplayError.empty()) std::printf("  first replay difference: %s\n", firstReplayError.c_str());
+    std::printf("  ncurses: fair %s bytes, of them %zu before the first frame and %zu in endwin; as first measured %s.\n",
+                grouped(curses.total()).c_str(), curses.setup, curses.teardown, grouped(cursesBefore.total()).c_str());
+    std::printf("  presenter's frame outputs %s bytes, previous presenter's %s; the rest is the start and end sequences and bells.\n",
+                grouped(presenterBytes).c_str(), grouped(previousBytes).c_str());
     std::printf("  while waiting: blocked in syscall %s, state %c, %lld clock ticks used; %d starts of each program.\n",
                 idleAfter.syscall.empty() ? "(unreadable)" : idleAfter.syscall.c_str(), idleAfter.state,
                 static_cast<long long>(idleAfter.ticks - idleBefore.ticks), options.starts);
     std::printf("  CPU per key max: %.1f us in pty, %.1f us in-process; peak RSS %ld KiB (VmHWM before the last key).\n",
                 ptyCpu.max, gameCpu.max, pty.peakResidentKiB);
-    for (const auto& [name, share] : {std::pair{"few cells (lower bound <= 80 bytes)", small},
+    for (const auto& [name, share] : {std::pair{"few cells (changed-cell bytes <= 80)", small},
                                       std::pair{"many cells", large}})
-        std::printf("  Frames changing %s: %s; presenter %s bytes, lower bound %s, ncurses %s.\n", name,
-                    grouped(share.frames).c_str(), grouped(share.presenter).c_str(), grouped(share.lowerBound).c_str(),
+        std::printf("  Frames changing %s: %s; presenter %s bytes, changed cells %s, fair ncurses %s.\n", name,
+                    grouped(share.frames).c_str(), grouped(share.presenter).c_str(), grouped(share.changedCells).c_str(),
                     grouped(share.curses).c_str());
-    std::printf("  Lower bound counting every changed cell, blanks whose foreground alone changed too: %s bytes.\n",
-                grouped(strictLowerBound).c_str());
+    std::printf("  Changed-cell bytes counting blanks whose foreground alone changed too: %s.\n",
+                grouped(strictChangedCells).c_str());
     return 0;
 } catch (const std::exception& e) {
     std::fprintf(stderr, "estranzo_session_bench: %s\n", e.what());

@@ -1,6 +1,6 @@
 // Raw mode, output and input of the real terminal. Output is not post-processed
-// (OPOST off): the presenter places everything with CUP, and the only line
-// feeds sent are the ones that push the user's screen into the scrollback.
+// (OPOST off): a line feed the presenter sends moves straight down, and the
+// only ones that scroll are those that push the user's screen into the scrollback.
 // Frames are drawn only when the game is about to block, so keys typed ahead
 // are taken without a frame for each. Mode changes never wait for the output
 // to drain, so a terminal that stopped reading cannot hold the game in them.
@@ -287,7 +287,7 @@ void PosixTerminal::present(const TextScreen& screen) {
     if (shown_ && *shown_ == screen) return;
     const PresentOptions options{utf8_, rows_, columns_, backgroundColorErase_,
                                  singleByte_ ? &singleByte_->output : nullptr};
-    send(presentFrame(shown_ ? &*shown_ : nullptr, screen, options));
+    send(presentFrame(shown_ ? &*shown_ : nullptr, screen, options, &shape_));
     shown_ = screen;
 }
 

@@ -92,6 +92,7 @@ private:
     std::unique_ptr<SignalRelay> signals_;
     std::unique_ptr<TerminalOutput> writer_;
     std::optional<TextScreen> shown_;  // empty: the terminal's contents are unknown
+    TextCursor shape_ = TextCursor::Hidden;  // the cursor shape last sent
     bool tooSmallShown_ = false;
     int lateSignal_ = 0;
 };

@@ -1,268 +1,134 @@
 // Frame diff to terminal bytes. Pure: the output depends only on `last`,
-// `next` and the options, so what the terminal holds between two outputs is
-// fixed by these invariants, which every output keeps (an output that would
-// change nothing is empty):
+// `next`, the options and the shape, so what the terminal holds between two
+// outputs is fixed by these invariants, which every output keeps (an output
+// that would change nothing is empty):
 // - the cells of the drawn area (the 80 x 25 area clipped to the terminal)
 //   show the frame's cells (a blank only its background: its foreground
 //   does not show, so it is neither compared nor set);
-// - the terminal's colours (SGR) are the frame's current colours
-//   (foreground()/background()), so a change of only those emits an SGR;
-// - the text cursor is visible exactly when the frame's is not Hidden, and
-//   then it stands at the frame's cursor (column 81 shown at 80, clipped to
-//   the terminal) with the frame's shape. Where a hidden cursor stands is
-//   not known.
+// - the terminal's colours (SGR) are the frame's current colours;
+// - the terminal's cursor stands at the frame's cursor, shown or hidden (a
+//   cursor waiting behind the last column stands at that column, its wrap
+//   maybe pending), visible exactly when the frame's is not Hidden, and then
+//   in the frame's shape.
 // A change of terminal size needs a full redraw (`last` null), which assumes
-// nothing. Cursor moves: CUP, or on the same row a forward move (CUF), or
-// rewriting the unchanged cells in between when they have the current
-// colours and take fewer bytes. After writing the last column the
-// terminal's position is taken as unknown (deferred wrap), so the next write
-// moves explicitly; a linefeed is never sent, so the terminal never scrolls.
-// Where the terminal erases in the current background, a run of blanks that
-// needs sending goes out as one ECH, which stays inside the game's columns and
-// leaves the cursor where it was.
+// nothing. Where several ways give the frame, the shortest output is sent:
+// the plain difference, the screen cleared in the frame's background from
+// a row below the first on and the rest drawn, or rows 1-24 scrolled as the frame scrolled
+// and then the difference.
 #include "terminal/presenter.h"
 
 #include <algorithm>
-#include <cstdint>
 
-#include "terminal/cp852.h"
+#include "terminal/frame_writer.h"
 
 namespace console {
 
 namespace {
 
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-constexpr int kUnknown = -1;
-
-int foregroundCode(std::uint8_t pc) {
-    const int c = pc & 15;
-    return (c < 8 ? 30 : 90) + kAnsiOfPc[c & 7];
+// What a clear in `bg` from `from` on leaves to draw at least: the bytes of
+// each character (two at least beyond ASCII in UTF-8) and a move to each run
+// of cells that are not blanks of that background.
+std::size_t leftAfterClear(const TextScreen& next, int from, int rows, int columns, std::uint8_t bg, bool utf8) {
+    std::size_t left = 0;
+    for (int row = from; row <= rows; ++row) {
+        const Cell* cells = &next.cell(row, 1);
+        bool inRun = false;
+        for (int column = 0; column < columns; ++column) {
+            const Cell& cell = cells[column];
+            const bool blank = cell.ch == ' ';
+            const bool cleared = blank && (cell.bg & 15) == bg;
+            if (!cleared && !inRun) ++left;
+            inRun = !cleared;
+            if (!blank) left += utf8 && (cell.ch >= 0x7F || cell.ch < 0x20) ? 2 : 1;
+        }
+    }
+    return left;
 }
 
-// The game keeps backgrounds below 8; above that the bright form is the
-// nearest the terminal has.
-int backgroundCode(std::uint8_t pc) {
-    const int c = pc & 15;
-    return (c < 8 ? 40 : 100) + kAnsiOfPc[c & 7];
+// The first row whose cells are not byte for byte the same.
+int firstChangedRow(const TextScreen& last, const TextScreen& next, int rows) {
+    for (int row = 1; row <= rows; ++row)
+        if (!std::equal(&last.cell(row, 1), &last.cell(row, 1) + kColumns, &next.cell(row, 1))) return row;
+    return rows + 1;
 }
 
-bool cursorVisible(TextCursor state) { return state != TextCursor::Hidden; }
-
-// A blank shows only its background, so blanks cleared in another foreground
-// look the same and are not sent again.
-bool isBlank(const Cell& cell) { return cell.ch == ' '; }
-bool looksSame(const Cell& a, const Cell& b) {
-    return a == b || (isBlank(a) && isBlank(b) && (a.bg & 15) == (b.bg & 15));
+std::string finished(FrameWriter& writer, TextCursor* shape) {
+    writer.drawDifferences();
+    writer.finish();
+    if (shape) *shape = writer.shape();
+    return writer.take();
 }
 
-class FrameWriter {
-public:
-    FrameWriter(const TextScreen& next, const PresentOptions& options)
-        : next_(next),
-          options_(options),
-          rows_(std::clamp(options.terminalRows, 0, kRows)),
-          columns_(std::clamp(options.terminalColumns, 0, kColumns)) {}
-
-    int rows() const { return rows_; }
-    int columns() const { return columns_; }
-    std::string take() { return std::move(out_); }
-
-    void startFullRedraw() {
-        out_ += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-        row_ = 1;
-        column_ = 1;
-        visible_ = false;
-    }
-
-    // What the terminal is known to hold after an output that showed `last`.
-    void startFrom(const TextScreen& last) {
-        fg_ = last.foreground() & 15;
-        bg_ = last.background() & 15;
-        visible_ = cursorVisible(last.textCursor());
-        shape_ = last.textCursor();
-        if (visible_) {
-            row_ = cursorRowOf(last);
-            column_ = cursorColumnOf(last);
-        }
-    }
-
-    void hideCursor() {
-        if (visible_) out_ += "\x1b[?25l";
-        visible_ = false;
-    }
-
-    void writeCell(int row, int column) {
-        moveTo(row, column);
-        put(next_.cell(row, column));
-    }
-
-    // Sends the blanks from `column` on as one erase when that is shorter than
-    // sending the cells of the run that need it; gives the column behind the
-    // run, or 0 when nothing was sent.
-    int eraseRun(int row, int column, const TextScreen* last) {
-        if (!options_.backgroundColorErase) return 0;
-        const Cell& first = next_.cell(row, column);
-        if (!isBlank(first)) return 0;
-        int end = column;
-        std::size_t needed = 0;
-        for (; end <= columns_; ++end) {
-            const Cell& cell = next_.cell(row, end);
-            if (!isBlank(cell) || (cell.bg & 15) != (first.bg & 15)) break;
-            if (!last || !looksSame(last->cell(row, end), cell)) ++needed;
-        }
-        const std::string erase = "\x1b[" + std::to_string(end - column) + "X";
-        if (needed <= erase.size()) return 0;
-        moveTo(row, column);
-        setColors(fg_ != kUnknown ? fg_ : first.fg & 15, first.bg & 15);
-        out_ += erase;
-        return end;
-    }
-
-    void finish() {
-        setColors(next_.foreground() & 15, next_.background() & 15);
-        const TextCursor wanted = next_.textCursor();
-        if (!cursorVisible(wanted)) {
-            hideCursor();
-            return;
-        }
-        const int row = cursorRowOf(next_);
-        const int column = cursorColumnOf(next_);
-        moveTo(row, column);
-        if (shape_ != wanted) out_ += wanted == TextCursor::Tall ? "\x1b[2 q" : "\x1b[4 q";
-        if (!visible_) out_ += "\x1b[?25h";
-    }
-
-private:
-    int cursorRowOf(const TextScreen& screen) const { return std::clamp(screen.cursorRow(), 1, std::max(rows_, 1)); }
-    int cursorColumnOf(const TextScreen& screen) const {
-        return std::clamp(screen.cursorColumn(), 1, std::max(columns_, 1));
-    }
-
-    std::size_t glyphBytes(std::uint8_t ch) const {
-        if (!options_.utf8) return 1;
-        const char32_t c = cp852::toUnicode(ch);
-        return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
-    }
-
-    void moveTo(int row, int column) {
-        if (row_ == row && column_ == column) return;
-        if (row_ == row && column_ != kUnknown && column_ < column) {
-            const std::string forward = "\x1b[" + std::to_string(column - column_) + "C";
-            if (gapRewritable(row, column_, column, forward.size())) {
-                while (column_ < column) put(next_.cell(row, column_));
-            } else {
-                out_ += forward;
-                column_ = column;
-            }
-            return;
-        }
-        cup(row, column);
-    }
-
-    // The unchanged cells from `from` up to `to` can be sent again as they
-    // stand, in the current colours, in fewer than `limit` bytes.
-    bool gapRewritable(int row, int from, int to, std::size_t limit) const {
-        std::size_t bytes = 0;
-        for (int column = from; column < to; ++column) {
-            const Cell& cell = next_.cell(row, column);
-            if ((!isBlank(cell) && (cell.fg & 15) != fg_) || (cell.bg & 15) != bg_) return false;
-            bytes += glyphBytes(cell.ch);
-            if (bytes >= limit) return false;
-        }
-        return true;
-    }
-
-    void cup(int row, int column) {
-        out_ += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-        row_ = row;
-        column_ = column;
-    }
-
-    void setColors(int fg, int bg) {
-        if (fg == fg_ && bg == bg_) return;
-        out_ += "\x1b[";
-        if (fg != fg_) out_ += std::to_string(foregroundCode(static_cast<std::uint8_t>(fg)));
-        if (fg != fg_ && bg != bg_) out_ += ';';
-        if (bg != bg_) out_ += std::to_string(backgroundCode(static_cast<std::uint8_t>(bg)));
-        out_ += 'm';
-        fg_ = fg;
-        bg_ = bg;
-    }
-
-    void put(const Cell& cell) {
-        // A blank keeps whatever foreground is set: it does not show.
-        setColors(isBlank(cell) && fg_ != kUnknown ? fg_ : cell.fg & 15, cell.bg & 15);
-        appendGlyph(cell.ch);
-        // Behind the last column the terminal may wrap at the next character.
-        if (column_ >= columns_)
-            column_ = row_ = kUnknown;
-        else
-            ++column_;
-    }
-
-    // The terminal's bytes for one code page 852 byte.
-    void appendGlyph(std::uint8_t ch) {
-        if (options_.utf8)
-            cp852::appendUtf8(out_, cp852::toUnicode(ch));
-        else if (options_.singleByteOutput)
-            out_ += (*options_.singleByteOutput)[ch];
-        else
-            out_ += cp852::toAscii(ch);
-    }
-
-    const TextScreen& next_;
-    const PresentOptions& options_;
-    const int rows_;
-    const int columns_;
-    std::string out_;
-    int row_ = kUnknown;
-    int column_ = kUnknown;
-    int fg_ = kUnknown;
-    int bg_ = kUnknown;
-    bool visible_ = false;
-    TextCursor shape_ = TextCursor::Hidden;
-};
+// Another way to the same frame, kept in `best` if it is shorter; given up
+// as soon as it is not.
+void tryShorter(FrameWriter& writer, std::string& best, TextCursor& shapeAfter) {
+    if (!writer.drawDifferences(best.size())) return;
+    writer.finish();
+    if (writer.size() >= best.size()) return;
+    best = writer.take();
+    shapeAfter = writer.shape();
+}
 
 }  // namespace
 
-std::string presentFrame(const TextScreen* last, const TextScreen& next, const PresentOptions& options) {
-    FrameWriter writer(next, options);
+std::string presentFrame(const TextScreen* last, const TextScreen& next, const PresentOptions& options,
+                         TextCursor* shape) {
+    FrameWriter plain(next, options);
+    const bool canClear = options.backgroundColorErase && plain.ownsWholeScreen();
     if (!last) {
-        writer.startFullRedraw();
-        for (int row = 1; row <= writer.rows(); ++row) {
-            for (int column = 1; column <= writer.columns();) {
-                if (const int end = writer.eraseRun(row, column, nullptr)) {
-                    column = end;
-                    continue;
-                }
-                writer.writeCell(row, column++);
-            }
-        }
-        writer.finish();
-        return writer.take();
+        plain.assumeNothing();
+        if (canClear)
+            plain.clearScreen(next.background());
+        else
+            plain.clearToDefault();
+        return finished(plain, shape);
     }
 
-    writer.startFrom(*last);
-    bool hidden = false;
-    for (int row = 1; row <= writer.rows(); ++row) {
-        for (int column = 1; column <= writer.columns();) {
-            if (looksSame(last->cell(row, column), next.cell(row, column))) {
-                ++column;
-                continue;
-            }
-            if (!hidden) {
-                writer.hideCursor();
-                hidden = true;
-            }
-            if (const int end = writer.eraseRun(row, column, last)) {
-                column = end;
-                continue;
-            }
-            writer.writeCell(row, column++);
+    const TextCursor shapeBefore = shape ? *shape : TextCursor::Hidden;
+    TextCursor shapeAfter = shapeBefore;
+    std::string best;
+    bool any = false;
+    // The first way goes to the end; each later one only while it is shorter.
+    auto consider = [&](FrameWriter& writer) {
+        if (!any) {
+            best = finished(writer, &shapeAfter);
+            any = true;
+        } else {
+            tryShorter(writer, best, shapeAfter);
+        }
+    };
+
+    // A screen that scrolled is cheapest scrolled, usually by far: tried first,
+    // so that the others give up early.
+    const std::uint64_t scrolled = next.scrollCount() - last->scrollCount();
+    if (scrolled > 0 && scrolled < kScrollRows && options.terminalRows > kScrollRows &&
+        options.terminalColumns == kColumns) {
+        FrameWriter scrolling(next, options);
+        scrolling.assumeShown(*last, shapeBefore);
+        scrolling.scrollUp(static_cast<int>(scrolled), next.cell(kScrollRows, 1).bg);
+        consider(scrolling);
+    }
+
+    plain.assumeShown(*last, shapeBefore);
+    consider(plain);
+
+    // Clearing in the frame's background (the colours it ends in anyway) from
+    // the first changed row on, where that leaves less to draw; never from the
+    // top left, which some terminals (tmux's scroll-on-clear, for one) take as
+    // clearing the screen and keep in their scrollback.
+    if (canClear && best.size() > 8) {
+        const int from = std::max(firstChangedRow(*last, next, plain.rows()), 2);
+        const std::uint8_t bg = next.background() & 15;
+        if (from <= plain.rows() &&
+            best.size() > leftAfterClear(next, from, plain.rows(), plain.columns(), bg, options.utf8) + 3) {
+            FrameWriter cleared(next, options);
+            cleared.assumeShown(*last, shapeBefore);
+            cleared.clearFrom(from, bg);
+            consider(cleared);
         }
     }
-    writer.finish();
-    return writer.take();
+    if (shape) *shape = shapeAfter;
+    return best;
 }
 
 }  // namespace console

@@ -13,19 +13,23 @@ struct PresentOptions {
     bool utf8 = true;        // otherwise the bytes of `singleByteOutput`, or plain ASCII stand-ins
     int terminalRows = 25;   // rows beyond the terminal are not drawn
     int terminalColumns = 80;
-    // The terminal erases in the current background colour, so a run of blanks
-    // can be sent as one erase (ECH) instead of one blank per cell.
+    // The terminal erases in the current background colour, so blanks can be
+    // sent as erases and the screen cleared in the game's blue.
     bool backgroundColorErase = false;
     // Where the terminal's codeset has one byte a character: its byte for
     // each code page 852 byte.
     const std::array<char, 256>* singleByteOutput = nullptr;
 };
 
-// The bytes that turn a terminal showing `last` into one showing `next`:
-// only the cells that changed, few cursor moves, colours set only where they
-// change, and the text cursor shown at the model's cursor only while an answer
-// is typed. `last` null means the terminal's contents are unknown (start, resize,
-// resume): everything is drawn.
-std::string presentFrame(const TextScreen* last, const TextScreen& next, const PresentOptions& options);
+// The bytes that turn a terminal showing `last` into one showing `next`, in
+// the cheapest way the presenter knows: only the cells that look different,
+// the shortest cursor moves, colours set only where they change, and the
+// terminal's cursor left at the frame's cursor, shown only while an answer is
+// typed. `last` null means the terminal's contents are unknown (start, resize,
+// resume): everything is drawn. `shape`, if given, is the cursor shape last
+// sent (Hidden: not known) and becomes the one sent by now, so that a shape
+// is sent only when it changes.
+std::string presentFrame(const TextScreen* last, const TextScreen& next, const PresentOptions& options,
+                         TextCursor* shape = nullptr);
 
 }  // namespace console

@@ -165,6 +165,9 @@ readonly AT_ANSWER="35,19,1"
 # reaches the menu prompt, where Home on an empty line changes nothing).
 pass_title_screen() {
     wait_for "the title screen" screen_has "E S T R A N Z O"
+    # The hidden cursor stands where the game's is, row 24, column 1, for
+    # whatever comes after the program.
+    expect_cursor "0,23,0"
     type_keys Home
 }
 
