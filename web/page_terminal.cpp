@@ -26,6 +26,7 @@ void PageTerminal::open() {
     if (open_) return;
     open_ = true;
     shown_.reset();
+    shape_ = console::TextCursor::Hidden;
 }
 
 void PageTerminal::close(const console::TextScreen& finalScreen) {
@@ -84,7 +85,7 @@ void PageTerminal::await(int timeoutMs) {
 
 void PageTerminal::present(const console::TextScreen& screen) {
     if (shown_ && *shown_ == screen) return;
-    writeToPage(console::presentFrame(shown_ ? &*shown_ : nullptr, screen, kPageScreen));
+    writeToPage(console::presentFrame(shown_ ? &*shown_ : nullptr, screen, kPageScreen, &shape_));
     shown_ = screen;
 }
 

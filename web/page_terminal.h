@@ -33,6 +33,7 @@ private:
     console::KeyDecoder decoder_;
     std::deque<console::Key> decoded_;
     std::optional<console::TextScreen> shown_;  // empty: xterm.js's contents are unknown
+    console::TextCursor shape_ = console::TextCursor::Hidden;  // the cursor shape last sent (Hidden: unknown)
 };
 
 }  // namespace web
