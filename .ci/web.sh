@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 source .ci/install.sh
 
 install_missing g++ cmake tmux emscripten chromium
+# The machine's own Node.js and npm where it has them, Debian's otherwise.
+command -v node >/dev/null || install_missing nodejs
+command -v npm >/dev/null || install_missing npm
 command -v node >/dev/null && command -v npm >/dev/null || { echo "web: node and npm are needed" >&2; exit 1; }
 
 (cd web && npm ci --no-audit --no-fund --loglevel=error)
