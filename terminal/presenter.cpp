@@ -18,6 +18,7 @@
 #include "terminal/presenter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "terminal/frame_writer.h"
 
@@ -48,7 +49,7 @@ std::size_t leftAfterClear(const TextScreen& next, int from, int rows, int colum
 // The first row whose cells are not byte for byte the same.
 int firstChangedRow(const TextScreen& last, const TextScreen& next, int rows) {
     for (int row = 1; row <= rows; ++row)
-        if (!std::equal(&last.cell(row, 1), &last.cell(row, 1) + kColumns, &next.cell(row, 1))) return row;
+        if (std::memcmp(&last.cell(row, 1), &next.cell(row, 1), sizeof(Cell) * kColumns) != 0) return row;
     return rows + 1;
 }
 
