@@ -33,15 +33,20 @@ std::size_t leftAfterClear(const TextScreen& next, int from, int rows, int colum
     std::size_t left = 0;
     for (int row = from; row <= rows; ++row) {
         const Cell* cells = &next.cell(row, 1);
-        bool inRun = false;
+        // Two plain passes the compiler can vectorise: this runs over most of
+        // the screen on every change of screen.
+        std::uint8_t drawn[kColumns + 1];
+        drawn[0] = 0;
+        unsigned characters = 0;
         for (int column = 0; column < columns; ++column) {
             const Cell& cell = cells[column];
             const bool blank = cell.ch == ' ';
-            const bool cleared = blank && (cell.bg & 15) == bg;
-            if (!cleared && !inRun) ++left;
-            inRun = !cleared;
-            if (!blank) left += utf8 && (cell.ch >= 0x7F || cell.ch < 0x20) ? 2 : 1;
+            drawn[column + 1] = !(blank && (cell.bg & 15) == bg);
+            characters += blank ? 0 : utf8 && (cell.ch >= 0x7F || cell.ch < 0x20) ? 2 : 1;
         }
+        unsigned runs = 0;
+        for (int column = 1; column <= columns; ++column) runs += drawn[column] & (drawn[column - 1] ^ 1);
+        left += characters + runs;
     }
     return left;
 }
