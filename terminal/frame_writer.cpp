@@ -282,7 +282,8 @@ void FrameWriter::moveTo(int row, int column, bool mayHide) {
     if (first.kind == 0 && second.kind == 0 && third.kind == 0) {
         appendCup(out_, row, column);
     } else {
-        for (const Step& step : {first, second, third}) emit(step);
+        for (const Step* step : {&first, &second, &third})
+            if (step->kind != 0 && step->kind != '=') emit(*step);
     }
     row_ = row;
     column_ = column;
