@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "terminal/blank_runs.h"
 #include "terminal/cell_bytes.h"
 
 namespace console {
@@ -125,11 +126,7 @@ int FrameWriter::HeldRow::firstNotShown(const Cell* wanted, int column, int end)
         return end + 1;
     }
     if (blanks < 0) return column <= end ? column : end + 1;
-    for (; column <= end; ++column) {
-        const Cell& cell = wanted[column - 1];
-        if (!isBlank(cell) || (cell.bg & 15) != blanks) return column;
-    }
-    return end + 1;
+    return firstNotBlankOf(wanted, column, end, static_cast<std::uint8_t>(blanks));
 }
 
 void FrameWriter::clearScreen(std::uint8_t bg) {

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "terminal/blank_runs.h"
 #include "terminal/frame_writer.h"
 
 namespace console {
@@ -33,20 +34,18 @@ std::size_t leftAfterClear(const TextScreen& next, int from, int rows, int colum
     std::size_t left = 0;
     for (int row = from; row <= rows; ++row) {
         const Cell* cells = &next.cell(row, 1);
-        // Two plain passes the compiler can vectorise: this runs over most of
-        // the screen on every change of screen.
-        std::uint8_t drawn[kColumns + 1];
-        drawn[0] = 0;
-        unsigned characters = 0;
-        for (int column = 0; column < columns; ++column) {
-            const Cell& cell = cells[column];
-            const bool blank = cell.ch == ' ';
-            drawn[column + 1] = !(blank && (cell.bg & 15) == bg);
-            characters += blank ? 0 : utf8 && (cell.ch >= 0x7F || cell.ch < 0x20) ? 2 : 1;
+        for (int column = firstNotBlankOf(cells, 1, columns, bg); column <= columns;
+             column = firstNotBlankOf(cells, column, columns, bg)) {
+            ++left;
+            for (; column <= columns; ++column) {
+                const Cell& cell = cells[column - 1];
+                if (cell.ch == ' ') {
+                    if ((cell.bg & 15) == bg) break;
+                    continue;
+                }
+                left += utf8 && (cell.ch >= 0x7F || cell.ch < 0x20) ? 2 : 1;
+            }
         }
-        unsigned runs = 0;
-        for (int column = 1; column <= columns; ++column) runs += drawn[column] & (drawn[column - 1] ^ 1);
-        left += characters + runs;
     }
     return left;
 }
