@@ -347,19 +347,19 @@ int FrameWriter::eraseRun(int row, int column, const HeldRow& held) {
     if (!options_.backgroundColorErase) return 0;
     const Cell& first = next_.cell(row, column);
     if (!isBlank(first) || column < noEraseBefore_) return 0;
-    int end = column;
-    std::size_t needed = 0;
-    for (; end <= columns_; ++end) {
-        const Cell& cell = next_.cell(row, end);
-        if (!isBlank(cell) || (cell.bg & 15) != (first.bg & 15)) break;
-        if (!held.shows(cell, end)) ++needed;
-    }
+    const Cell* wanted = &next_.cell(row, 1);
+    const int end = firstNotBlankOf(wanted, column, columns_, first.bg);
     // Erasing to the end of the line also clears what lies beyond the game's
     // columns: only where there is nothing beyond them.
     const bool toEdge = end > columns_ && columns_ == terminalColumns_;
     const int eraseLength = toEdge ? 3 : csiLength(end - column);
+    // The cells the terminal does not show yet, counted only as far as the
+    // choice needs.
+    int needed = 0;
+    for (int at = column; at < end && needed <= eraseLength; ++at)
+        if (!held.shows(wanted[at - 1], at)) ++needed;
     // Nor does any later part of the run: it loses a needed cell for each byte the erase gets shorter.
-    if (needed <= static_cast<std::size_t>(eraseLength)) {
+    if (needed <= eraseLength) {
         noEraseBefore_ = end;
         return 0;
     }
