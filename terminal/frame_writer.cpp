@@ -25,8 +25,8 @@ int backgroundCode(int pc) { return (pc < 8 ? 40 : 100) + kAnsiOfPc[pc & 7]; }
 
 // Numbers go straight into the output: a frame sends hundreds of them.
 void appendNumber(std::string& out, int n) {
-    char digits[12];
-    char* end = digits + sizeof digits;
+    char text[12];
+    char* end = text + sizeof text;
     char* p = end;
     auto value = static_cast<unsigned>(n);
     do {
