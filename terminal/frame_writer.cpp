@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "terminal/blank_runs.h"
 #include "terminal/cell_bytes.h"
 
 namespace console {
@@ -22,26 +23,38 @@ int foregroundCode(int pc) { return (pc < 8 ? 30 : 90) + kAnsiOfPc[pc & 7]; }
 // The game keeps backgrounds below 8; above that the bright form is the nearest.
 int backgroundCode(int pc) { return (pc < 8 ? 40 : 100) + kAnsiOfPc[pc & 7]; }
 
+// Numbers go straight into the output: a frame sends hundreds of them.
+void appendNumber(std::string& out, int n) {
+    char text[12];
+    char* end = text + sizeof text;
+    char* p = end;
+    auto value = static_cast<unsigned>(n);
+    do {
+        *--p = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    out.append(p, end);
+}
+
 // A parameter of 1 is the default and can be left out.
-std::string csi(int n, char final) {
-    std::string s = "\x1b[";
-    if (n != 1) s += std::to_string(n);
-    s += final;
-    return s;
+void appendCsi(std::string& out, int n, char final) {
+    out += "\x1b[";
+    if (n != 1) appendNumber(out, n);
+    out += final;
 }
 
 int digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : static_cast<int>(std::to_string(n).size()); }
 int csiLength(int n) { return 3 + (n == 1 ? 0 : digits(n)); }
 int cupLength(int row, int column) { return 3 + (row == 1 ? 0 : digits(row)) + (column == 1 ? 0 : 1 + digits(column)); }
 
-std::string cup(int row, int column) {
-    std::string s = "\x1b[";
-    if (row != 1) s += std::to_string(row);
+void appendCup(std::string& out, int row, int column) {
+    out += "\x1b[";
+    if (row != 1) appendNumber(out, row);
     if (column != 1) {
-        s += ';';
-        s += std::to_string(column);
+        out += ';';
+        appendNumber(out, column);
     }
-    return s + "H";
+    out += 'H';
 }
 
 bool isBlank(const Cell& cell) { return cell.ch == ' '; }
@@ -101,6 +114,21 @@ bool FrameWriter::HeldRow::shows(const Cell& wanted, int column) const {
     return isBlank(wanted) && (wanted.bg & 15) == blanks;
 }
 
+int FrameWriter::HeldRow::firstNotShown(const Cell* wanted, int column, int end) const {
+    if (cells) {
+        for (; column <= end; ++column) {
+            const Cell& a = cells[column - 1];
+            const Cell& b = wanted[column - 1];
+            // looksSame without its branches: a blank shows no foreground.
+            const bool same = a.ch == b.ch && ((a.bg ^ b.bg) & 15) == 0 && (a.ch == ' ' || ((a.fg ^ b.fg) & 15) == 0);
+            if (!same) return column;
+        }
+        return end + 1;
+    }
+    if (blanks < 0) return column <= end ? column : end + 1;
+    return firstNotBlankOf(wanted, column, end, static_cast<std::uint8_t>(blanks));
+}
+
 void FrameWriter::clearScreen(std::uint8_t bg) {
     hideCursor();
     setColors(fg_ != kUnknown ? fg_ : next_.foreground() & 15, bg & 15);
@@ -133,7 +161,10 @@ void FrameWriter::scrollUp(int lines, std::uint8_t bg) {
     hideCursor();
     // Where erasing takes the default colours instead, the new rows are not known.
     if (options_.backgroundColorErase) setColors(fg_ != kUnknown ? fg_ : next_.foreground() & 15, bg & 15);
-    out_ += "\x1b[1;" + std::to_string(kScrollRows) + "r" + cup(kScrollRows, 1);
+    out_ += "\x1b[1;";
+    appendNumber(out_, kScrollRows);
+    out_ += 'r';
+    appendCup(out_, kScrollRows, 1);
     out_.append(static_cast<std::size_t>(lines), '\n');
     out_ += "\x1b[r";
     // Both region changes home the cursor; not relied on.
@@ -163,10 +194,8 @@ bool FrameWriter::drawDifferences(std::size_t limit) {
         const Cell* wanted = &next_.cell(row, 1);
         noEraseBefore_ = 0;
         for (int column = 1; column <= columns_;) {
-            if (held.shows(wanted[column - 1], column)) {
-                ++column;
-                continue;
-            }
+            column = held.firstNotShown(wanted, column, columns_);
+            if (column > columns_) break;
             if (const int end = eraseRun(row, column, held)) {
                 column = end;
                 continue;
@@ -248,9 +277,10 @@ void FrameWriter::moveTo(int row, int column, bool mayHide) {
         }
     }
     if (first.kind == 0 && second.kind == 0 && third.kind == 0) {
-        out_ += cup(row, column);
+        appendCup(out_, row, column);
     } else {
-        for (const Step& step : {first, second, third}) emit(step);
+        for (const Step* step : {&first, &second, &third})
+            if (step->kind != 0 && step->kind != '=') emit(*step);
     }
     row_ = row;
     column_ = column;
@@ -265,9 +295,9 @@ void FrameWriter::emit(const Step& step) {
         case '\b': out_.append(static_cast<std::size_t>(step.n), '\b'); return;
         case 'w': out_ += scratch_; return;
         case 'W': out_ += '\r'; out_ += scratch_; return;
-        case 'R': out_ += '\r'; out_ += csi(step.n, 'C'); return;
+        case 'R': out_ += '\r'; appendCsi(out_, step.n, 'C'); return;
         case '=': return;
-        default: out_ += csi(step.n, step.kind);
+        default: appendCsi(out_, step.n, step.kind);
     }
 }
 
@@ -317,25 +347,28 @@ int FrameWriter::eraseRun(int row, int column, const HeldRow& held) {
     if (!options_.backgroundColorErase) return 0;
     const Cell& first = next_.cell(row, column);
     if (!isBlank(first) || column < noEraseBefore_) return 0;
-    int end = column;
-    std::size_t needed = 0;
-    for (; end <= columns_; ++end) {
-        const Cell& cell = next_.cell(row, end);
-        if (!isBlank(cell) || (cell.bg & 15) != (first.bg & 15)) break;
-        if (!held.shows(cell, end)) ++needed;
-    }
+    const Cell* wanted = &next_.cell(row, 1);
+    const int end = firstNotBlankOf(wanted, column, columns_, first.bg);
     // Erasing to the end of the line also clears what lies beyond the game's
     // columns: only where there is nothing beyond them.
     const bool toEdge = end > columns_ && columns_ == terminalColumns_;
-    const std::string erase = toEdge ? "\x1b[K" : csi(end - column, 'X');
+    const int eraseLength = toEdge ? 3 : csiLength(end - column);
+    // The cells the terminal does not show yet, counted only as far as the
+    // choice needs.
+    int needed = 0;
+    for (int at = column; at < end && needed <= eraseLength; ++at)
+        if (!held.shows(wanted[at - 1], at)) ++needed;
     // Nor does any later part of the run: it loses a needed cell for each byte the erase gets shorter.
-    if (needed <= erase.size()) {
+    if (needed <= eraseLength) {
         noEraseBefore_ = end;
         return 0;
     }
     moveTo(row, column, true);
     setColors(fg_ != kUnknown ? fg_ : first.fg & 15, first.bg & 15);
-    out_ += erase;
+    if (toEdge)
+        out_ += "\x1b[K";
+    else
+        appendCsi(out_, end - column, 'X');
     return end;
 }
 
@@ -352,19 +385,21 @@ void FrameWriter::put(int row, int column) {
 
 void FrameWriter::setColors(int fg, int bg) {
     if (fg == fg_ && bg == bg_ && !resetAttributes_) return;
-    std::string codes;
+    out_ += "\x1b[";
+    bool first = true;
+    auto add = [this, &first](int code) {
+        if (!first) out_ += ';';
+        appendNumber(out_, code);
+        first = false;
+    };
     if (resetAttributes_) {
-        codes = "0";
+        add(0);
         fg_ = bg_ = kUnknown;
         resetAttributes_ = false;
     }
-    auto add = [&codes](int code) {
-        if (!codes.empty()) codes += ';';
-        codes += std::to_string(code);
-    };
     if (fg != fg_) add(foregroundCode(fg));
     if (bg != bg_) add(backgroundCode(bg));
-    out_ += "\x1b[" + codes + "m";
+    out_ += 'm';
     fg_ = fg;
     bg_ = bg;
 }

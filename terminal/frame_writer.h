@@ -65,6 +65,9 @@ private:
         const Cell* cells = nullptr;
         int blanks = -1;
         bool shows(const Cell& wanted, int column) const;
+        // The first column from `column` up to `end` whose cell of `wanted`
+        // it does not show; end + 1 if it shows them all.
+        int firstNotShown(const Cell* wanted, int column, int end) const;
     };
     HeldRow heldRow(int row) const;
     bool rowHeld(int row) const;

@@ -18,7 +18,9 @@
 #include "terminal/presenter.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "terminal/blank_runs.h"
 #include "terminal/frame_writer.h"
 
 namespace console {
@@ -32,14 +34,17 @@ std::size_t leftAfterClear(const TextScreen& next, int from, int rows, int colum
     std::size_t left = 0;
     for (int row = from; row <= rows; ++row) {
         const Cell* cells = &next.cell(row, 1);
-        bool inRun = false;
-        for (int column = 0; column < columns; ++column) {
-            const Cell& cell = cells[column];
-            const bool blank = cell.ch == ' ';
-            const bool cleared = blank && (cell.bg & 15) == bg;
-            if (!cleared && !inRun) ++left;
-            inRun = !cleared;
-            if (!blank) left += utf8 && (cell.ch >= 0x7F || cell.ch < 0x20) ? 2 : 1;
+        for (int column = firstNotBlankOf(cells, 1, columns, bg); column <= columns;
+             column = firstNotBlankOf(cells, column, columns, bg)) {
+            ++left;
+            for (; column <= columns; ++column) {
+                const Cell& cell = cells[column - 1];
+                if (cell.ch == ' ') {
+                    if ((cell.bg & 15) == bg) break;
+                    continue;
+                }
+                left += utf8 && (cell.ch >= 0x7F || cell.ch < 0x20) ? 2 : 1;
+            }
         }
     }
     return left;
@@ -48,7 +53,7 @@ std::size_t leftAfterClear(const TextScreen& next, int from, int rows, int colum
 // The first row whose cells are not byte for byte the same.
 int firstChangedRow(const TextScreen& last, const TextScreen& next, int rows) {
     for (int row = 1; row <= rows; ++row)
-        if (!std::equal(&last.cell(row, 1), &last.cell(row, 1) + kColumns, &next.cell(row, 1))) return row;
+        if (std::memcmp(&last.cell(row, 1), &next.cell(row, 1), sizeof(Cell) * kColumns) != 0) return row;
     return rows + 1;
 }
 
