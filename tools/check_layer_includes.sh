@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a layer above its own, or when the
-# pure terminal layer includes a POSIX header. Run from anywhere in the repo.
+# pure terminal layer includes a POSIX header. Run from anywhere in the tree.
+# It walks the folders itself, so a release tarball or a checkout git will not
+# read is checked the same; a tree it finds no sources in fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The C++ sources under the folders given, in a stable order.
+sources() {
+    find "$@" -name node_modules -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print 2>/dev/null | LC_ALL=C sort
+}
 
 # The layers each layer may include, its own first.
 declare -A allowed=(
@@ -33,8 +40,10 @@ layer_of_include() {
 }
 
 status=0
+checked=0
 check() {  # FILE LAYER
     local file=$1 layer=$2 header included
+    checked=$((checked + 1))
     while IFS= read -r header; do
         included=$(layer_of_include "$header")
         [[ -n $included && -n ${allowed[$included]+x} ]] || continue
@@ -46,18 +55,22 @@ check() {  # FILE LAYER
 }
 
 for layer in "${!allowed[@]}"; do
-    while IFS= read -r file; do check "$file" "$layer"; done < <(git ls-files --cached --others --exclude-standard "$layer/*.h" "$layer/*.cpp")
-    while IFS= read -r file; do check "$file" "$layer"; done 2>/dev/null < <(git ls-files --cached --others --exclude-standard "tests/$layer/*.h" "tests/$layer/*.cpp" 2>/dev/null)
+    [[ -d $layer ]] || { echo "layers: no folder $layer/ under $(pwd)"; exit 1; }
+    while IFS= read -r file; do check "$file" "$layer"; done < <(sources "$layer" "tests/$layer")
 done
 while IFS= read -r file; do
     check "$file" "$(support_layer "${file#tests/}")"
-done < <(git ls-files --cached --others --exclude-standard 'tests/support/*.h' 'tests/support/*.cpp')
+done < <(sources tests/support)
+if ((checked == 0)); then
+    echo "layers: no sources found under $(pwd)"
+    exit 1
+fi
 
 # The engine stays pure: no operating-system interface in it.
-if posix=$(git grep -n -E '#[[:space:]]*include[[:space:]]*<(unistd|termios|poll|signal|fcntl|pthread|langinfo|sys/[a-z_]+)\.h>' -- terminal); then
+if posix=$(sources terminal | xargs -r grep -n -H -E '#[[:space:]]*include[[:space:]]*<(unistd|termios|poll|signal|fcntl|pthread|langinfo|sys/[a-z_]+)\.h>'); then
     echo "$posix" | sed 's/$/   (the terminal layer includes a POSIX header)/'
     status=1
 fi
 
-((status == 0)) && echo "layers: every include points down"
+((status == 0)) && echo "layers: every include points down ($checked files)"
 exit $status
