@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/end_of_program.h"
 #include "game/random_sequence.h"
+#include "game/title_screen.h"
 #include "terminal/terminal.h"
 #include "state/game_state.h"
 
@@ -23,7 +24,8 @@ struct Game {
 // The start-up, the title screen and the main menu until the program ends.
 // Returns the exit status (0 on the game's own ways out); a terminating
 // signal passes through as console::TerminatedBySignal, with the console closed.
-int runGame(console::Terminal& terminal);
+// `manual` is what the title screen says about the manual.
+int runGame(console::Terminal& terminal, const ManualLines& manual = kManualByCommand);
 
 // Draws the main menu, asks for an entry and runs it.
 void mainMenu(Game& game);

@@ -87,14 +87,14 @@ void mainMenu(Game& game) {
     runEntry(game, static_cast<int>(game.state.menuChoice));
 }
 
-int runGame(console::Terminal& terminal) {
+int runGame(console::Terminal& terminal, const ManualLines& manual) {
     console::Console c(terminal);
     Game game(c);
     setStartValues(game.state);
     try {
         c.openConsole();
         c.setColors(kBrightWhite, kBlue);
-        game::showTitleScreen(c);
+        game::showTitleScreen(c, manual);
         for (;;) mainMenu(game);
     } catch (const console::EndOfProgram&) {
     } catch (const console::InputEnded&) {

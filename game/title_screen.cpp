@@ -44,7 +44,7 @@ void drawLogo(Console& console) {
     console.moveCursor(1, 1);
 }
 
-void showTitleScreen(Console& console) {
+void showTitleScreen(Console& console, const ManualLines& manual) {
     console.clearScreen();
     console.setColors(kLightMagenta, kBlue);
     drawLogo(console);
@@ -79,9 +79,7 @@ void showTitleScreen(Console& console) {
     console.writeLine("     Kontakt:");
 
     console.setColors(kBrightWhite, kBlue);
-    console.writeLine("     Návod a popis hry: příkaz man estranzo"_cp);
-    console.writeLine("     (ve složce zdrojových kódů hry:"_cp);
-    console.writeLine("     man -l docs/estranzo.6).");
+    for (std::string_view line : manual) console.writeLine(line);
     console.writeLine({});
     console.writeLine("     Chyby a náměty: evidence úkolů projektu."_cp);
     console.writeLine({});

@@ -98,6 +98,23 @@ TEST_F(TitleScreenFixture, CreditAndContactLinesKeepClearOfTheLogo) {
     }
 }
 
+TEST(TitleScreen, AnotherFrontEndsManualLinesReplaceRows17To19Only) {
+    static constexpr game::ManualLines kElsewhere = {"     Návod: jinde"_cp, "     (druhý řádek)"_cp, "     třetí."_cp};
+    static_assert(game::keepsClearOfTheLogo(kElsewhere));
+    testing_support::GameHarness run(testing_support::keys("x"));
+    run.open(kBrightWhite);
+    game::showTitleScreen(run.console, kElsewhere);
+
+    ExpectedScreen expected = expectedTitleScreen();
+    for (int row = 17; row <= 19; ++row) expected.put(row, 1, std::string(51, ' '), kBrightWhite);
+    expected.put(17, 1, "     Návod: jinde", kBrightWhite);
+    expected.put(18, 1, "     (druhý řádek)", kBrightWhite);
+    expected.put(19, 1, "     třetí.", kBrightWhite);
+    expected.expectMatches(run.terminal.frames.back());
+    EXPECT_FALSE(game::keepsClearOfTheLogo({"     Návod a popis hry: o jednu pozici delší než logo"_cp, "     ", "     "}));
+    EXPECT_FALSE(game::keepsClearOfTheLogo({"Návod bez odsazení"_cp, "     ", "     "}));
+}
+
 TEST(TitleScreen, KeyThatEndsItStaysTypedForTheMainMenu) {
     testing_support::GameHarness run(testing_support::keys("5"));
     run.console.openConsole();
