@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
 
-install_missing g++ cmake make tmux emscripten chromium
+# groff makes the manual page HTML, librsvg2-bin draws the icons, gzip and
+# brotli compress the site.
+install_missing g++ cmake make tmux emscripten chromium groff librsvg2-bin gzip brotli
 # The machine's own Node.js and npm where it has them, Debian's otherwise.
 command -v node >/dev/null || install_missing nodejs
 command -v npm >/dev/null || install_missing npm
