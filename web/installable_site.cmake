@@ -20,7 +20,7 @@ foreach(file start.js offline.js keypad.js screen_reader.js help.js webgl.js ful
 endforeach()
 
 # The WebGL renderer, loaded after the first screen; its licence travels with it.
-foreach(pair "lib/addon-webgl.mjs=addon-webgl.mjs" "LICENSE=addon-webgl-LICENSE.txt")
+foreach(pair "lib/addon-webgl.mjs=addon-webgl.js" "LICENSE=addon-webgl-LICENSE.txt")
   string(REPLACE "=" ";" pair ${pair})
   list(GET pair 0 from)
   list(GET pair 1 to)

@@ -38,6 +38,9 @@ export function showHelpButton(tools, term) {
     dialog.showModal();
     await load();
   });
-  close.addEventListener('click', () => dialog.close());
+  close.addEventListener('click', () => {
+    dialog.close();
+    term.focus();
+  });
   dialog.addEventListener('close', () => term.focus());
 }

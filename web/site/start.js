@@ -3,7 +3,7 @@
 // around it what lets every player reach the game: the keypad on touch
 // screens, the screen-reader switch, the help, fullscreen, and once the
 // first screen is drawn the WebGL renderer and the offline copy.
-import { Terminal } from './xterm.mjs';
+import { Terminal } from './xterm.js';
 import { showFullscreenButton } from './fullscreen.js';
 import { showHelpButton } from './help.js';
 import { showKeypadOnTouchScreens } from './keypad.js';

@@ -7,9 +7,13 @@ export async function useWebglRenderer(term) {
   if (!hasWebgl2()) return;
   let WebglAddon;
   try {
-    ({ WebglAddon } = await import('./addon-webgl.mjs'));
+    ({ WebglAddon } = await import('./addon-webgl.js'));
   } catch {
     return;
+  }
+  if (!(await devicePixelBoxAgrees())) {
+    // The addon then sizes its drawing buffer from devicePixelRatio alone.
+    delete ResizeObserverEntry.prototype.devicePixelContentBoxSize;
   }
   const addon = new WebglAddon();
   addon.onContextLoss(() => {
@@ -23,8 +27,33 @@ export async function useWebglRenderer(term) {
     return;
   }
   document.body.dataset.renderer = 'webgl';
-  // The cells may measure differently: the font is fitted again.
-  window.dispatchEvent(new Event('resize'));
+  // Its cells are whole device pixels, at most a fraction of a pixel taller
+  // than the DOM renderer's: only if that no longer fits is the font fitted again.
+  requestAnimationFrame(() => {
+    const screen = term.element.querySelector('.xterm-screen');
+    const area = document.getElementById('screen');
+    if (screen.offsetWidth > area.clientWidth || screen.offsetHeight > area.clientHeight) window.dispatchEvent(new Event('resize'));
+  });
+}
+
+// Where the device pixel ratio is emulated (Chromium headless, device mode)
+// ResizeObserver's device-pixel-content-box comes in CSS pixels. The addon
+// sizes its drawing buffer by that box but draws by devicePixelRatio, so at a
+// ratio of 1.25 or 2 it drew the screen that much too large, cropped.
+function devicePixelBoxAgrees() {
+  if (!('devicePixelContentBoxSize' in ResizeObserverEntry.prototype)) return Promise.resolve(true);
+  return new Promise((resolve) => {
+    const probe = document.createElement('div');
+    probe.style.cssText = 'position:absolute;visibility:hidden;width:100px;height:10px';
+    document.body.append(probe);
+    const observer = new ResizeObserver(([entry]) => {
+      observer.disconnect();
+      probe.remove();
+      const device = entry.devicePixelContentBoxSize[0].inlineSize;
+      resolve(Math.abs(device - 100 * devicePixelRatio) <= 1);
+    });
+    observer.observe(probe, { box: 'device-pixel-content-box' });
+  });
 }
 
 function hasWebgl2() {

@@ -16,5 +16,6 @@ if (missing.length) {
   console.log(`skipped: the browser tests need ${missing.join(' and ')}`);
   process.exit(77);
 }
-const run = spawnSync(process.execPath, ['--test', join(here, 'page.test.mjs')], { stdio: 'inherit' });
+const tests = ['page.test.mjs', 'reach.test.mjs', 'serve.test.mjs'].map((name) => join(here, name));
+const run = spawnSync(process.execPath, ['--test', ...tests], { stdio: 'inherit' });
 process.exit(run.status ?? 1);
