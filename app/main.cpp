@@ -1,6 +1,4 @@
 // The program's entry: the arguments, the real terminal, the game, and the way out.
-#include <langinfo.h>
-
 #include <clocale>
 #include <cstdio>
 #include <string_view>
@@ -19,9 +17,9 @@ constexpr int kUnwrittenStatus = 1;
 
 int main(int argc, char* argv[]) {
     // Help and version need no terminal, so they come before it is opened.
-    std::setlocale(LC_CTYPE, "");
+    const char* locale = std::setlocale(LC_CTYPE, "");
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (const auto reply = tty::replyToArguments(arguments, tty::codesetIsUtf8(nl_langinfo(CODESET)))) {
+    if (const auto reply = tty::replyToArguments(arguments, tty::processTakesUtf8(locale))) {
         std::FILE* stream = reply->toStandardError ? stderr : stdout;
         // Output that could not be written (a full disk, a closed pipe) is no success.
         if (std::fputs(reply->text.c_str(), stream) < 0 || std::fflush(stream) != 0)

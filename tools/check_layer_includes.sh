@@ -2,7 +2,9 @@
 # Fails when a file includes a header of a layer above its own, or when the
 # pure layers (text, terminal) include a POSIX header. The layers and what each
 # stands on come from the estranzo_layer and estranzo_program calls of the top
-# CMakeLists.txt, the one list of them. Run from anywhere in the repo.
+# CMakeLists.txt, the one list of them. Run from anywhere in the tree. It
+# walks the folders itself, so a release tarball or a checkout git will not
+# read is checked the same; a tree it finds no sources in fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,9 +15,9 @@ while read -r kind name rest; do
         rest=${rest#* }  # the program's target
     fi
     depends[$name]=${rest#DEPENDS}
-done < <(sed -n -E 's/^[[:space:]]*(estranzo_layer|estranzo_program)\(([^)]*)\).*/\1 \2/p' CMakeLists.txt)
+done < <(sed -n -E 's/^[[:space:]]*(estranzo_layer|estranzo_program)\(([^)]*)\).*/\1 \2/p' CMakeLists.txt 2>/dev/null)
 if ((${#depends[@]} == 0)); then
-    echo "no estranzo_layer calls found in CMakeLists.txt"
+    echo "layers: no estranzo_layer calls in $(pwd)/CMakeLists.txt"
     exit 1
 fi
 
@@ -52,8 +54,10 @@ layer_of_include() {
 }
 
 status=0
+checked=0
 check() {  # FILE LAYER
     local file=$1 layer=$2 header included
+    checked=$((checked + 1))
     while IFS= read -r header; do
         included=$(layer_of_include "$header")
         [[ -n $included && -n ${allowed[$included]+x} ]] || continue
@@ -64,17 +68,22 @@ check() {  # FILE LAYER
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
 }
 
-sources() {  # FOLDER: its C++ files, without going into a build or packages folder
-    [[ -d $1 ]] || return 0
-    find "$1" \( -name node_modules -o -name build \) -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print | sort
+# The C++ sources under the folders given, in a stable order.
+sources() {
+    find "$@" \( -name node_modules -o -name build \) -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print 2>/dev/null | LC_ALL=C sort
 }
 
 for layer in "${!allowed[@]}"; do
-    while IFS= read -r file; do check "$file" "$layer"; done < <(sources "$layer"; sources "tests/$layer")
+    [[ -d $layer ]] || { echo "layers: no folder $layer/ under $(pwd)"; exit 1; }
+    while IFS= read -r file; do check "$file" "$layer"; done < <(sources "$layer" "tests/$layer")
 done
 while IFS= read -r file; do
     check "$file" "$(support_layer "${file#tests/}")"
 done < <(sources tests/support)
+if ((checked == 0)); then
+    echo "layers: no sources found under $(pwd)"
+    exit 1
+fi
 
 # The pure layers stay pure: no operating-system interface in them.
 for layer in text terminal; do
@@ -86,5 +95,5 @@ for layer in text terminal; do
     done < <(sources "$layer")
 done
 
-((status == 0)) && echo "layers: every include points down"
+((status == 0)) && echo "layers: every include points down ($checked files)"
 exit $status

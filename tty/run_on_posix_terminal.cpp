@@ -54,8 +54,7 @@ void dieOf(int signo) {
 
 int runOnPosixTerminal(const std::function<int(terminal::Terminal&)>& run) {
     const char* locale = std::setlocale(LC_CTYPE, "");
-    const bool utf8 = terminalTakesUtf8(locale, nl_langinfo(CODESET), std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
-                                        std::getenv("LANG"));
+    const bool utf8 = processTakesUtf8(locale);
     if (auto refusal = startRefusal(std::getenv("TERM"), isatty(STDIN_FILENO), isatty(STDOUT_FILENO), utf8)) {
         writeError(*refusal);
         return kRefusedStatus;

@@ -3,8 +3,11 @@
 // not know the shape sequence and prints part of it leaves nothing behind.
 #include "tty/terminal_sequences.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace tty {
 
@@ -49,6 +52,11 @@ bool terminalTakesUtf8(const char* locale, std::string_view codeset, const char*
         return codesetIsUtf8(name.substr(0, name.find('@')));
     }
     return false;
+}
+
+bool processTakesUtf8(const char* locale) {
+    return terminalTakesUtf8(locale, nl_langinfo(CODESET), std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                             std::getenv("LANG"));
 }
 
 bool erasesInBackgroundColor(const char* term) {

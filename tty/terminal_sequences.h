@@ -36,6 +36,10 @@ bool codesetIsUtf8(std::string_view codeset);
 bool terminalTakesUtf8(const char* locale, std::string_view codeset, const char* lcAll, const char* lcCtype,
                        const char* lang);
 
+// The same rule for this process, given what setlocale(LC_CTYPE, "") answered:
+// everything it writes, the game and the answers before it, goes by it.
+bool processTakesUtf8(const char* locale);
+
 // The terminal (by its TERM) erases in the current background colour. Only
 // families known to do so say yes; GNU screen, for one, does not by default.
 bool erasesInBackgroundColor(const char* term);
