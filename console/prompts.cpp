@@ -114,7 +114,7 @@ std::string readAnswer(Console& console, std::string_view prompt, PromptForm for
                 view.draw(editor.line());
                 console.writeText(kBreak);
                 console.setTextCursor(terminal::TextCursor::Hidden);
-                throw EndOfProgram{};
+                throw terminal::EndOfProgram{};
         }
     }
 }

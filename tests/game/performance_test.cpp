@@ -323,7 +323,7 @@ TEST(PerformanceScreen, BankruptcyShowsUnderThePriceLineInsteadOfTheResult) {
         TurnRun run(answer(c.typed) + key(terminal::KeyCode::Other));
         setSmallCircus(run.game.state);
         run.game.state.capital = c.capital;
-        EXPECT_THROW(stage(run), console::EndOfProgram);
+        EXPECT_THROW(stage(run), terminal::EndOfProgram);
         ASSERT_EQ(run.terminal.frames.size(), 1u);
         const terminal::TextScreen& s = run.last();
         EXPECT_EQ(s.rowText(4).rfind(" Zadejte cenu 1 vstupenky (v Kč): ? ", 0), 0u);
