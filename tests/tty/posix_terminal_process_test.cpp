@@ -19,6 +19,7 @@
 #include <string>
 
 #include "tty/posix_terminal.h"
+#include "tty/run_on_posix_terminal.h"
 #include "tty/terminal_sequences.h"
 #include "pseudo_terminal.h"
 
