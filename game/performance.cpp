@@ -8,7 +8,7 @@
 #include "console/prompts.h"
 #include "game/actions.h"
 #include "game/game.h"
-#include "state/stored_single.h"
+#include "state/field_arithmetic.h"
 
 namespace game {
 
