@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "console/line_editor.h"
-#include "text/number_syntax.h"
 #include "console/text_syntax.h"
+#include "text/number_syntax.h"
 
 namespace console {
 

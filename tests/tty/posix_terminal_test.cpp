@@ -22,8 +22,8 @@
 #include <string_view>
 #include <thread>
 
-#include "tty/terminal_sequences.h"
 #include "pseudo_terminal.h"
+#include "tty/terminal_sequences.h"
 
 namespace {
 
