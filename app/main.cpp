@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "game/game.h"
-#include "posix/command_line.h"
-#include "posix/posix_terminal.h"
-#include "posix/terminal_sequences.h"
+#include "tty/command_line.h"
+#include "tty/run_on_posix_terminal.h"
+#include "tty/terminal_sequences.h"
 
 namespace {
 
@@ -19,12 +19,12 @@ int main(int argc, char* argv[]) {
     // Help and version need no terminal, so they come before it is opened.
     const char* locale = std::setlocale(LC_CTYPE, "");
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (const auto reply = console::replyToArguments(arguments, console::processTakesUtf8(locale))) {
+    if (const auto reply = tty::replyToArguments(arguments, tty::processTakesUtf8(locale))) {
         std::FILE* stream = reply->toStandardError ? stderr : stdout;
         // Output that could not be written (a full disk, a closed pipe) is no success.
         if (std::fputs(reply->text.c_str(), stream) < 0 || std::fflush(stream) != 0)
             return reply->status == 0 ? kUnwrittenStatus : reply->status;
         return reply->status;
     }
-    return console::runOnPosixTerminal([](console::Terminal& terminal) { return game::runGame(terminal); });
+    return tty::runOnPosixTerminal([](terminal::Terminal& terminal) { return game::runGame(terminal); });
 }

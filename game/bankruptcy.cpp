@@ -9,7 +9,7 @@ void checkBankruptcy(Game& game) {
     // Strict, on the stored value: a capital of exactly 0 goes on.
     if (!(game.state.capital < 0)) return;
     console::Console& c = game.console;
-    c.setColors(console::kBrightWhite, console::kBlue);
+    c.setColors(terminal::kBrightWhite, terminal::kBlue);
     c.writeLine({});
     c.writeLine(" TOTO KOLO JIŽ NEMÁTE Z ČEHO ZAPLATIT PLATY ZAMĚSTNANCŮ!"_cp);
     c.writeLine(" VAŠE RIDIZAAŘENÍ JE U KONCE!"_cp);
@@ -17,7 +17,7 @@ void checkBankruptcy(Game& game) {
     // Not ended, so the screen does not move while it waits.
     c.writeText(console::kPressKeyLine);
     c.waitForKey();
-    throw console::EndOfProgram{};
+    throw terminal::EndOfProgram{};
 }
 
 }  // namespace game

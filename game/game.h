@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/end_of_program.h"
+#include "terminal/ways_out.h"
 #include "game/random_sequence.h"
 #include "game/title_screen.h"
 #include "terminal/terminal.h"
@@ -16,16 +16,16 @@ namespace game {
 struct Game {
     explicit Game(console::Console& c) : console(c) {}
 
-    GameState state;
+    state::GameState state;
     game::RandomSequence random;
     console::Console& console;
 };
 
 // The start-up, the title screen and the main menu until the program ends.
 // Returns the exit status (0 on the game's own ways out); a terminating
-// signal passes through as console::TerminatedBySignal, with the console closed.
+// signal passes through as terminal::TerminatedBySignal, with the console closed.
 // `manual` is what the title screen says about the manual.
-int runGame(console::Terminal& terminal, const ManualLines& manual = kManualByCommand);
+int runGame(terminal::Terminal& terminal, const ManualLines& manual = kManualByCommand);
 
 // Draws the main menu, asks for an entry and runs it.
 void mainMenu(Game& game);

@@ -8,9 +8,9 @@
 
 namespace game {
 
-using console::kBlue;
-using console::kBrightWhite;
-using console::kLightMagenta;
+using terminal::kBlue;
+using terminal::kBrightWhite;
+using terminal::kLightMagenta;
 
 namespace {
 
@@ -44,7 +44,7 @@ void runEntry(Game& game, int entry) {
             loadGame(game);
             break;
         default:  // 10, the end: at once, nothing saved, nothing asked
-            throw console::EndOfProgram{};
+            throw terminal::EndOfProgram{};
     }
 }
 
@@ -87,17 +87,17 @@ void mainMenu(Game& game) {
     runEntry(game, static_cast<int>(game.state.menuChoice));
 }
 
-int runGame(console::Terminal& terminal, const ManualLines& manual) {
+int runGame(terminal::Terminal& terminal, const ManualLines& manual) {
     console::Console c(terminal);
     Game game(c);
-    setStartValues(game.state);
+    state::setStartValues(game.state);
     try {
         c.openConsole();
         c.setColors(kBrightWhite, kBlue);
         game::showTitleScreen(c, manual);
         for (;;) mainMenu(game);
-    } catch (const console::EndOfProgram&) {
-    } catch (const console::InputEnded&) {
+    } catch (const terminal::EndOfProgram&) {
+    } catch (const terminal::InputEnded&) {
     } catch (...) {
         c.closeConsole();
         throw;

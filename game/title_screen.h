@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace console {
 class Console;

@@ -1,13 +1,13 @@
 // Code page 852 on a terminal whose character set has one byte a character
 // (ISO-8859-2, CP1250, CP852 itself). Plain data, built once at start-up from
-// the locale (posix/codeset_conversion.h), so that the presenter and the
+// the locale (tty/codeset_conversion.h), so that the presenter and the
 // key decoder that use it stay pure.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-namespace console {
+namespace terminal {
 
 struct SingleByteCodeset {
     // The terminal's byte for each code page 852 byte; a plain ASCII stand-in
@@ -18,4 +18,4 @@ struct SingleByteCodeset {
     std::array<std::uint8_t, 128> input{};
 };
 
-}  // namespace console
+}  // namespace terminal

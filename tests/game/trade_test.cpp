@@ -10,7 +10,7 @@
 
 namespace {
 
-using game::GameState;
+using state::GameState;
 using testing_support::expectCases;
 using testing_support::expectScreen;
 using testing_support::run;
@@ -77,14 +77,14 @@ TEST(SellScreen, RulesInTheirOrder) {
         {"ring with no money at all", [](GameState& s) { s.rings = 1; s.capital = 0; }, "1",
          " Právě jste prodal manéž.", [](GameState& s) { s.rings = 0; s.capital = 2500; }},
 
-        {"tent in the town", [](GameState& s) { s.rings = 1; s.tents = 1; s.municipality = game::kTown; }, "2",
+        {"tent in the town", [](GameState& s) { s.rings = 1; s.tents = 1; s.municipality = state::kTown; }, "2",
          " Nemůžete prodat stan ve městě!", nullptr},
-        {"no tent in the town: the ownership comes first", [](GameState& s) { s.municipality = game::kTown; }, "2",
+        {"no tent in the town: the ownership comes first", [](GameState& s) { s.municipality = state::kTown; }, "2",
          kNotOwned, nullptr},
         {"tent in the village", [](GameState& s) { s.rings = 1; s.tents = 1; }, "2", " Právě jste prodal stan.",
          [](GameState& s) { s.tents = 0; s.capital = 53000; }},
         {"tent where the place is not exactly the town",
-         [](GameState& s) { s.tents = 1; s.municipality = std::string(game::kTown) + " "; }, "2",
+         [](GameState& s) { s.tents = 1; s.municipality = std::string(state::kTown) + " "; }, "2",
          " Právě jste prodal stan.", [](GameState& s) { s.tents = 0; s.capital = 53000; }},
 
         {"caravan that would leave one employee without a place",
@@ -109,7 +109,7 @@ TEST(SellScreen, RulesInTheirOrder) {
 
 TEST(BuyScreen, LayoutAndColoursAfterAnAnswerOutOfRange) {
     // 6 is asked again on the next row; 5.9 is floored to the draft horse.
-    const auto visit = run(game::buyItem, startState(), testing_support::answerThenKey("6\r5.9"));
+    const auto visit = run(game::buyItem, startState(), testing_support::answerThenClose("6\r5.9\r"));
     ASSERT_TRUE(visit.scriptDone);
     expectScreen(visit, {
         {2, " RIDIZA ESTRANZO SIMULÁTOR - menu koupit", "15 on 1"},
@@ -127,7 +127,7 @@ TEST(BuyScreen, LayoutAndColoursAfterAnAnswerOutOfRange) {
 }
 
 TEST(SellScreen, LayoutAndColours) {
-    const auto visit = run(game::sellItem, startState(), testing_support::answerThenKey("4"));
+    const auto visit = run(game::sellItem, startState(), testing_support::answerThenClose("4\r"));
     ASSERT_TRUE(visit.scriptDone);
     expectScreen(visit, {
         {2, " RIDIZA ESTRANZO SIMULÁTOR - menu prodat", "15 on 1"},
