@@ -56,6 +56,7 @@ console::Key PageTerminal::waitForKeyPress(const console::TextScreen& screen) {
             return key;
         }
         if (readInput()) continue;
+        changes_.check();
         present(screen);
         await(decoder_.pending() ? kQuietMs : kWaitForEver);
     }

@@ -10,11 +10,14 @@
 #include "terminal/key_decoder.h"
 #include "terminal/terminal.h"
 #include "terminal/text_screen.h"
+#include "web/unsaved_changes.h"
 
 namespace web {
 
 class PageTerminal final : public console::Terminal {
 public:
+    explicit PageTerminal(UnsavedChanges& changes) : changes_(changes) {}
+
     void open() override;
     void close(const console::TextScreen& finalScreen) override;
     void takeWaitingKeys(std::deque<console::Key>& keys) override;
@@ -29,6 +32,7 @@ private:
     void await(int timeoutMs);
     void present(const console::TextScreen& screen);
 
+    UnsavedChanges& changes_;  // checked at every wait, when the game may have changed
     bool open_ = false;
     console::KeyDecoder decoder_;
     std::deque<console::Key> decoded_;
