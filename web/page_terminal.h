@@ -34,6 +34,7 @@ private:
 
     UnsavedChanges& changes_;  // checked at every wait, when the game may have changed
     bool open_ = false;
+    bool bellPending_ = false;
     console::KeyDecoder decoder_;
     std::deque<console::Key> decoded_;
     std::optional<console::TextScreen> shown_;  // empty: xterm.js's contents are unknown

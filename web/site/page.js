@@ -22,12 +22,12 @@ function loadScript(src) {
   });
 }
 
-// Focus moves between the screen and the panel with F6, the first of the
-// panel's controls taking it.
+// F6 moves the focus between the screen and the panel: to the panel itself,
+// so that Tab goes on to its first control, or, once a game is over, to "Nová hra".
 function focusPanel() {
-  const first = [...document.querySelectorAll('#panel button, #panel input:not([disabled])')]
-    .find((element) => element.offsetParent !== null || element.id === 'upload');
-  first?.focus();
+  const newGame = document.getElementById('new-game');
+  if (newGame.offsetParent !== null) newGame.focus();
+  else document.getElementById('panel').focus();
 }
 
 let panel;
