@@ -16,18 +16,18 @@ namespace game {
 struct Game {
     explicit Game(console::Console& c) : console(c) {}
 
-    GameState state;
+    state::GameState state;
     game::RandomSequence random;
     console::Console& console;
 };
 
 // The start-up, the title screen and the main menu until the program ends.
 // Returns the exit status (0 on the game's own ways out); a terminating
-// signal passes through as console::TerminatedBySignal, with the console closed.
+// signal passes through as terminal::TerminatedBySignal, with the console closed.
 // `watch`, when given, learns where the state lives for the run and gets
 // nullptr once the game is over (the web page watches it for unsaved changes).
-using StateWatch = std::function<void(const GameState*)>;
-int runGame(console::Terminal& terminal, const StateWatch& watch = {});
+using StateWatch = std::function<void(const state::GameState*)>;
+int runGame(terminal::Terminal& terminal, const StateWatch& watch = {});
 
 // Draws the main menu, asks for an entry and runs it.
 void mainMenu(Game& game);

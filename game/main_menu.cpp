@@ -8,9 +8,9 @@
 
 namespace game {
 
-using console::kBlue;
-using console::kBrightWhite;
-using console::kLightMagenta;
+using terminal::kBlue;
+using terminal::kBrightWhite;
+using terminal::kLightMagenta;
 
 namespace {
 
@@ -92,7 +92,7 @@ namespace {
 // Tells the watch where the state is for as long as the run lasts.
 class WatchedState {
 public:
-    WatchedState(const StateWatch& watch, const GameState& state) : watch_(watch) {
+    WatchedState(const StateWatch& watch, const state::GameState& state) : watch_(watch) {
         if (watch_) watch_(&state);
     }
     WatchedState(const WatchedState&) = delete;
@@ -107,10 +107,10 @@ private:
 
 }  // namespace
 
-int runGame(console::Terminal& terminal, const StateWatch& watch) {
+int runGame(terminal::Terminal& terminal, const StateWatch& watch) {
     console::Console c(terminal);
     Game game(c);
-    setStartValues(game.state);
+    state::setStartValues(game.state);
     const WatchedState watched(watch, game.state);
     try {
         c.openConsole();
@@ -118,7 +118,7 @@ int runGame(console::Terminal& terminal, const StateWatch& watch) {
         game::showTitleScreen(c);
         for (;;) mainMenu(game);
     } catch (const console::EndOfProgram&) {
-    } catch (const console::InputEnded&) {
+    } catch (const terminal::InputEnded&) {
     } catch (...) {
         c.closeConsole();
         throw;

@@ -8,7 +8,7 @@
 
 namespace web {
 
-void UnsavedChanges::watch(const game::GameState* state) {
+void UnsavedChanges::watch(const state::GameState* state) {
     state_ = state;
     if (state_) kept_ = savegame::writeSavedGame(*state_);
     tell(false);

@@ -12,7 +12,7 @@ namespace web {
 class UnsavedChanges {
 public:
     // Where the state of the running game is; nullptr once it is over.
-    void watch(const game::GameState* state);
+    void watch(const state::GameState* state);
     // At every wait for a key: takes the saved games the page has stored or
     // read for this game since the last check and tells the page the result.
     void check();
@@ -20,7 +20,7 @@ public:
 private:
     void tell(bool changed);
 
-    const game::GameState* state_ = nullptr;
+    const state::GameState* state_ = nullptr;
     std::string kept_;  // the line of the state last saved or loaded
     bool told_ = false;
 };
