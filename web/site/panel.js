@@ -116,7 +116,12 @@ export class Panel {
       return;
     }
     const store = await this.store;
-    if ((await store.names()).includes(to) && !confirm(`Hra „${to}“ už je uložena. Nahradit ji?`)) return;
+    const names = await store.names();
+    if (!names.includes(name)) {
+      this.showNote('upload-note', `Hra „${name}“ už uložená není.`);
+      return;
+    }
+    if (names.includes(to) && !confirm(`Hra „${to}“ už je uložena. Nahradit ji?`)) return;
     this.hideNote('upload-note');
     await this.storing(() => store.rename(name, to));
   }
