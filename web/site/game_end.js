@@ -7,7 +7,7 @@ const CLOSED_SCREEN = [
   ' Hra skončila.',
   '',
   ' Novou hru začnete tlačítkem „Nová hra“ na panelu.',
-  ' Klávesa F6 vás na panel přesune, Enter pak hru spustí.',
+  ' Klávesou F6 se na panel přesunete, Enter pak hru spustí.',
 ].join('\r\n');
 
 // The keys that by themselves type nothing do not close the screen.

@@ -37,7 +37,7 @@ function typeableAtPrompt(name) {
 
 // Why `name` cannot be a saved game's name, or null when it can.
 export function refuseName(name) {
-  if (name.trim() === '') return 'Název hry nesmí být prázdný ani jen z mezer.';
+  if (name.trim() === '') return 'Název hry nesmí být prázdný ani se skládat jen z mezer.';
   if (name === '.' || name === '..') return `Název „${name}“ označuje složku, ne soubor. Zvolte jiný.`;
   if (name.includes('/')) return `Název „${name}“ obsahuje lomítko (/); to v názvu souboru být nesmí.`;
   if (/[\u0000-\u001f\u007f]/.test(name)) return 'Název hry nesmí obsahovat konec řádku ani jiné řídicí znaky.';
@@ -45,7 +45,7 @@ export function refuseName(name) {
   if (bytes > MAX_NAME_BYTES) return `Název hry je příliš dlouhý: má ${bytes} bajtů, smí mít nejvýše ${MAX_NAME_BYTES}.`;
   const foreign = [...name].find((ch) => ch > '\u007e' && !TYPEABLE.has(ch));
   if (foreign) return `Znak „${foreign}“ ve hře napsat nelze, hru by pak nešlo otevřít. Zvolte jiný název.`;
-  if (!typeableAtPrompt(name)) return 'Takový název ve hře zadat nelze: s čárkou nebo mezerou na okraji se píše do uvozovek, a pak nesmí uvozovky obsahovat.';
+  if (!typeableAtPrompt(name)) return 'Takový název ve hře zadat nelze: název s čárkou nebo s mezerou na začátku či na konci se píše v uvozovkách, a pak sám uvozovky obsahovat nesmí.';
   if (isTemporaryName(name)) return `Název „${name}“ patří dočasným souborům hry. Zvolte jiný.`;
   return null;
 }
@@ -56,5 +56,5 @@ const groupDigits = (n) => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, '\u00a0');
 export function refuseSize(name, size) {
   if (size <= MAX_UPLOAD_BYTES) return null;
   return `Soubor „${name}“ nevypadá jako uložená hra: má ${groupDigits(size)} bajtů, ` +
-    `a uložená hra má jen desítky bajtů. Nahrát lze soubor nejvýše ${MAX_UPLOAD_BYTES / 1024} KiB.`;
+    `kdežto uložená hra má jen desítky bajtů. Nahrát lze soubor nejvýše ${MAX_UPLOAD_BYTES / 1024} KiB.`;
 }

@@ -62,10 +62,12 @@ export class SavedGames {
   }
 
   // Before the game renames `from` onto `to`: when `to` is a saved game's name,
-  // stores the bytes of `from` under it. Null when there is nothing to store.
+  // stores the bytes of `from` under it. Null when `to` is outside the folder.
   beforeRename(from, to) {
-    const name = this.keptName(to);
+    const name = this.nameOf(to);
     if (name === null) return null;
+    // Only a name typed as such can be one: it could not be kept, so the save fails.
+    if (isTemporaryName(name)) return Promise.reject(new Error(`${name} is a temporary name`));
     let bytes;
     try {
       bytes = this.FS.readFile(from);

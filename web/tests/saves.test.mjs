@@ -146,7 +146,7 @@ test('uploads the terminal game could not have saved are refused, each saying wh
     ['řádek\nhra', game, /konec řádku/],
     ['.estranzo-Ab12Cd', game, /dočasným souborům/],
     ['  ', game, /prázdný/],
-    ['" a, b"', game, /do uvozovek/],
+    ['" a, b"', game, /v uvozovkách/],
   ];
   for (const [name, bytes, why] of refused) {
     await page.page.setInputFiles('#upload', { name, mimeType: 'application/octet-stream', buffer: bytes });
@@ -206,6 +206,9 @@ test('a save the store refuses fails with the game\'s lines, the page says why a
   await page.press(['F1', ...save('../jinde')]);
   await expectRow(page, 5, SAVE_FAILED);
   assert.ok(await note.isHidden());
+  // A typed name that looks like the save's temporary file could not be kept either.
+  await page.press(['F1', ...save('.estranzo-Ab12Cd')]);
+  await expectRow(page, 5, SAVE_FAILED);
   await page.reload();
   assert.deepEqual(await page.savedGames(), ['hra']);
   assert.ok(await page.page.locator('#storage-note').isHidden());
