@@ -11,7 +11,7 @@ find_program(ESTRANZO_BROTLI brotli REQUIRED)
 
 set(ESTRANZO_SITE_EXTRAS)
 
-foreach(file start.js offline.js keypad.js screen_reader.js help.js webgl.js fullscreen.js controls.css
+foreach(file reach.js offline.js keypad.js screen_reader.js help.js webgl.js fullscreen.js controls.css
              manifest.webmanifest)
   add_custom_command(OUTPUT ${ESTRANZO_SITE}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/site/${file} ${ESTRANZO_SITE}/${file}

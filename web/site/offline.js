@@ -7,9 +7,10 @@ export async function keepForOffline(offer) {
   try {
     registration = await navigator.serviceWorker.register('service-worker.js');
   } catch (e) {
-    // No offline copy (a private window, say): the page works as before.
-    return;
+    registration = null;
   }
+  // No offline copy (a private window, say): the page works as before.
+  if (!registration) return;
   const offerIfWaiting = () => {
     if (registration.waiting && navigator.serviceWorker.controller) showOffer(offer, registration);
   };
