@@ -44,7 +44,8 @@ function devicePixelBoxAgrees() {
   if (!('devicePixelContentBoxSize' in ResizeObserverEntry.prototype)) return Promise.resolve(true);
   return new Promise((resolve) => {
     const probe = document.createElement('div');
-    probe.style.cssText = 'position:absolute;visibility:hidden;width:100px;height:10px';
+    // Fixed at the corner: it never makes the page scroll.
+    probe.style.cssText = 'position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;width:100px;height:10px';
     document.body.append(probe);
     const observer = new ResizeObserver(([entry]) => {
       observer.disconnect();
