@@ -13,11 +13,18 @@ set(ESTRANZO_SITE_EXTRAS)
 
 foreach(file reach.js offline.js keypad.js screen_reader.js help.js webgl.js fullscreen.js controls.css
              manifest.webmanifest)
-  add_custom_command(OUTPUT ${ESTRANZO_SITE}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/site/${file} ${ESTRANZO_SITE}/${file}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/site/${file})
-  list(APPEND ESTRANZO_SITE_EXTRAS ${ESTRANZO_SITE}/${file})
+  estranzo_site_file(${file} ESTRANZO_SITE_EXTRAS)
 endforeach()
+
+# The game's glue minified (its names are the closure's own), its wasm as it is.
+add_custom_command(OUTPUT ${ESTRANZO_SITE}/estranzo.js
+  COMMAND ${ESTRANZO_NODE} ${ESTRANZO_TERSER} ${ESTRANZO_GLUE}/estranzo.js --compress --mangle
+    --output ${ESTRANZO_SITE}/estranzo.js
+  DEPENDS estranzo_web ${ESTRANZO_TERSER})
+add_custom_command(OUTPUT ${ESTRANZO_SITE}/estranzo.wasm
+  COMMAND ${CMAKE_COMMAND} -E copy ${ESTRANZO_GLUE}/estranzo.wasm ${ESTRANZO_SITE}/estranzo.wasm
+  DEPENDS estranzo_web)
+list(APPEND ESTRANZO_SITE_EXTRAS ${ESTRANZO_SITE}/estranzo.js ${ESTRANZO_SITE}/estranzo.wasm)
 
 # The WebGL renderer, loaded after the first screen; its licence travels with it.
 foreach(pair "lib/addon-webgl.mjs=addon-webgl.js" "LICENSE=addon-webgl-LICENSE.txt")
@@ -53,15 +60,14 @@ add_custom_command(OUTPUT ${ESTRANZO_SITE}/help.html
 list(APPEND ESTRANZO_SITE_EXTRAS ${ESTRANZO_SITE}/help.html)
 
 # Everything the service worker keeps: the whole site but the worker itself.
-set(ESTRANZO_CACHED_FILES ${ESTRANZO_SITE_FILES} ${ESTRANZO_SITE_EXTRAS}
-  ${ESTRANZO_SITE}/estranzo.js ${ESTRANZO_SITE}/estranzo.wasm)
+set(ESTRANZO_CACHED_FILES ${ESTRANZO_SITE_FILES} ${ESTRANZO_SITE_EXTRAS})
 string(REPLACE ";" "\n" cached "${ESTRANZO_CACHED_FILES}")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/cached_files.txt "${cached}\n")
 add_custom_command(OUTPUT ${ESTRANZO_SITE}/service-worker.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${ESTRANZO_SITE} -DFILES=${CMAKE_CURRENT_BINARY_DIR}/cached_files.txt
     -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/site/service-worker.js.in -DOUTPUT=${ESTRANZO_SITE}/service-worker.js
     -P ${CMAKE_CURRENT_SOURCE_DIR}/build_steps/make_service_worker.cmake
-  DEPENDS ${ESTRANZO_CACHED_FILES} estranzo_web ${CMAKE_CURRENT_SOURCE_DIR}/site/service-worker.js.in
+  DEPENDS ${ESTRANZO_CACHED_FILES} ${CMAKE_CURRENT_SOURCE_DIR}/site/service-worker.js.in
     ${CMAKE_CURRENT_SOURCE_DIR}/build_steps/make_service_worker.cmake)
 
 # Beside each file its .gz and .br (pictures are compressed already).
