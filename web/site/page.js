@@ -47,6 +47,7 @@ const scripts = Promise.all([loadScript('xterm.js'), loadScript('estranzo.js')])
 await scripts;
 
 const area = document.getElementById('screen');
+document.getElementById('screen-loading').hidden = true;
 const term = createScreen(document.getElementById('terminal'));
 window.term = term;
 const refit = () => fitFont(term, area);
