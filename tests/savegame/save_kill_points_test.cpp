@@ -29,6 +29,8 @@ struct Scenario {
     bool secondLink;      // a hard link beside it: written in place
     bool longerNew;
     const char* fail;     // calls refused throughout
+    const char* between;  // what the target may also hold while the save runs
+    bool namedFromStart;  // the new file has a temporary name from its creation
 };
 
 std::optional<game::GameState> gameIn(const std::string& bytes) {
@@ -102,7 +104,9 @@ void runScenario(const Scenario& s) {
             const auto loaded = gameIn(bytes);
             ASSERT_TRUE(loaded) << holds;
             EXPECT_TRUE(*loaded == *gameIn(newBytes) || (s.oldGame && *loaded == *gameIn(oldBytes))) << holds;
-            EXPECT_FALSE(holds.starts_with("MIXED")) << holds;
+            const std::set<std::string> allowed = {"the old game", "the new game", "the new game, old bytes behind",
+                                                   s.between};
+            EXPECT_TRUE(allowed.contains(holds)) << holds;
         } else {
             EXPECT_FALSE(s.oldGame) << "the old game is gone";
         }
@@ -111,7 +115,7 @@ void runScenario(const Scenario& s) {
         }
 
         if (call.name == "linkat" && call.result == 0 && i < calls.size() && calls[i].name == "rename") named = true;
-        if (call.name == "mkstemp") named = true;
+        if (call.name == "mkstemp" && s.namedFromStart) named = true;
         if (call.name == "rename" && call.result == 0) named = false;
         if (named) {
             EXPECT_LE(folder.names().size(), names.size() + 1);
@@ -124,16 +128,16 @@ void runScenario(const Scenario& s) {
 TEST(SaveKillPoints, EveryKillLeavesOneWholeGameAndNoStrayFileOutsideTheRename) {
     if (!save_process::kAvailable) GTEST_SKIP() << "the fault library cannot be preloaded in this build";
     const Scenario scenarios[] = {
-        {"a new game (no file yet)", nullptr, false, true, ""},
-        {"over an old game, by rename", kShortGame.c_str(), false, true, ""},
+        {"a new game (no file yet)", nullptr, false, true, "", "", false},
+        {"over an old game, by rename", kShortGame.c_str(), false, true, "", "", false},
         {"over an old game, by rename, without nameless files", kShortGame.c_str(), false, true,
-         "open-nameless:95"},
-        {"in place (a second hard link), a longer line", kShortGame.c_str(), true, true, ""},
-        {"in place, a shorter line", kLongGame.c_str(), true, false, ""},
+         "open-nameless:95", "", true},
+        {"in place (a second hard link), a longer line", kShortGame.c_str(), true, true, "", "", false},
+        {"in place, a shorter line", kLongGame.c_str(), true, false, "", "", false},
         {"in place, a longer line, where the C library emulates fallocate", kShortGame.c_str(), true, true,
-         "fallocate:95"},
+         "fallocate:95", "the old game, zero bytes behind", false},
         {"in place, a longer line, without any fallocate", kShortGame.c_str(), true, true,
-         "fallocate:95,posix_fallocate:95"},
+         "fallocate:95,posix_fallocate:95", "the old game, the new line's tail behind", false},
     };
     for (const Scenario& s : scenarios) runScenario(s);
 }
