@@ -26,6 +26,20 @@ bool LineEditor::type(char ch) {
     return true;
 }
 
+bool LineEditor::wouldRefuse(Key key) const {
+    const bool full = line_.size() >= kMaxLength;
+    switch (key.code) {
+        case KeyCode::Unmappable:
+            return true;
+        case KeyCode::Character:
+            return printable(key.ch) && full && (insert_ || position_ == line_.size());
+        case KeyCode::Right:
+            return full && position_ == line_.size() && !insert_;
+        default:
+            return false;
+    }
+}
+
 EditResult LineEditor::press(Key key) {
     switch (key.code) {
         case KeyCode::Character:

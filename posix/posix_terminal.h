@@ -70,7 +70,10 @@ private:
     void resumeInForeground();
     void resume();
     [[noreturn]] void endBySignal(int signo);
+    // The frame, then the bell if one is owed.
     void present(const TextScreen& screen);
+    void draw(const TextScreen& screen);
+    void ringOwedBell();
     // Waits while the terminal takes nothing, hearing signals meanwhile.
     void send(std::string_view bytes);
 
@@ -94,6 +97,7 @@ private:
     std::optional<TextScreen> shown_;  // empty: the terminal's contents are unknown
     TextCursor shape_ = TextCursor::Hidden;  // the cursor shape last sent
     bool tooSmallShown_ = false;
+    bool bellPending_ = false;
     int lateSignal_ = 0;
 };
 
