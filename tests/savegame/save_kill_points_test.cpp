@@ -33,8 +33,8 @@ struct Scenario {
     bool namedFromStart;  // the new file has a temporary name from its creation
 };
 
-std::optional<game::GameState> gameIn(const std::string& bytes) {
-    return savegame::readSavedGame(bytes, game::GameState{}).state;
+std::optional<state::GameState> gameIn(const std::string& bytes) {
+    return savegame::readSavedGame(bytes, state::GameState{}).state;
 }
 
 // What the target holds, in the words of the table.
