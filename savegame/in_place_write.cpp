@@ -27,7 +27,7 @@ bool tryLock(int fd) {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;  // l_start and l_len 0: the whole file, however long
-#ifdef F_OFD_SETLK
+#if defined(__linux__) && defined(F_OFD_SETLK)
     // Held by this open file, not by the process: nothing else the game
     // opens or closes can drop it. Kernels before 3.15 lack it.
     if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;

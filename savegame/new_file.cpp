@@ -30,7 +30,7 @@ std::string inFolder(const std::string& folder, const char* stem) {
 }  // namespace
 
 NewFile::NewFile(const std::string& folder, unsigned mode) : folder_(folder) {
-#ifdef O_TMPFILE
+#if defined(__linux__) && defined(O_TMPFILE)
     fd_ = UniqueFd(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode)));
     if (fd_) {
         if (makeNameless()) return;

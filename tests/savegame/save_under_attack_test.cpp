@@ -209,6 +209,25 @@ TEST(SaveUnderAttack, TwoGamesSavingInPlaceAtOnceLeaveOneWholeGame) {
     }
 }
 
+// A file that another program keeps locked is waited for a moment, then the
+// save fails and leaves it alone; once the lock is gone the save goes through.
+TEST(SaveUnderAttack, AFileLockedForLongFailsTheInPlaceSave) {
+    TempFolder folder;
+    writeWhole(folder / "hra", kShortGame);
+    ASSERT_EQ(::link((folder / "hra").c_str(), (folder / "kopie").c_str()), 0);
+    const int holder = ::open((folder / "kopie").c_str(), O_RDWR);
+    ASSERT_GE(holder, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
+    EXPECT_FALSE(replaceFile(folder / "hra", kLongGame));
+    EXPECT_EQ(readWhole(folder / "hra"), kShortGame);
+    ::close(holder);
+    EXPECT_TRUE(replaceFile(folder / "hra", kLongGame));
+    EXPECT_EQ(readWhole(folder / "kopie"), kLongGame);
+}
+
 std::vector<char> attribute(const std::string& path, const char* name) {
     std::vector<char> value(4096);
     const ssize_t n = ::getxattr(path.c_str(), name, value.data(), value.size());
