@@ -74,7 +74,7 @@ void PosixTerminal::open() {
     if (tcgetattr(input_, &saved_) != 0) throw RawModeUnavailable();
     terminating_ = 0;
     deferredSignals_ = false;
-    signals_ = std::make_unique<SignalRelay>();
+    signals_ = std::make_unique<SignalRelay>(input_);
     writer_ = std::make_unique<TerminalOutput>(output_);
     enterRawMode();
     open_ = true;

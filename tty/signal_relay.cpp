@@ -35,13 +35,15 @@ constexpr int kTerminatingFixed[] = {
 #endif
 };
 constexpr int kJobControl[] = {SIGTSTP, SIGWINCH, SIGCONT};
+constexpr int kTerminalStops[] = {SIGTTIN, SIGTTOU};
 constexpr int kIgnored[] = {SIGXFSZ, SIGPIPE};
 constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
 // One flag per signal number up to the largest named one (NSIG is not POSIX);
 // the real-time signals, numbered above them, share one slot for the number.
 constexpr int kFlagCount = std::max({*std::max_element(std::begin(kTerminatingFixed), std::end(kTerminatingFixed)),
-                                     *std::max_element(std::begin(kJobControl), std::end(kJobControl))}) + 1;
+                                     *std::max_element(std::begin(kJobControl), std::end(kJobControl)),
+                                     *std::max_element(std::begin(kTerminalStops), std::end(kTerminalStops))}) + 1;
 
 bool isRealTime(int signo) {
 #if defined(SIGRTMIN) && defined(SIGRTMAX)
@@ -55,6 +57,7 @@ bool isRealTime(int signo) {
 // Everything a handler can reach.
 struct HandlerState {
     bool installed = false;
+    int terminal = -1;  // whose foreground process group tells where a stop came from
     int wakeRead = -1;
     int wakeWrite = -1;
     volatile std::sig_atomic_t arrived[kFlagCount] = {};
@@ -81,6 +84,22 @@ void relaySignal(int signo) {
         handlerState.realTimeArrived = signo;
     const char byte = static_cast<char>(signo);
     [[maybe_unused]] const ssize_t written = write(handlerState.wakeWrite, &byte, 1);
+    errno = savedErrno;
+}
+
+// SIGTTIN and SIGTTOU. Sent while the game has the terminal (from outside),
+// a stop request like SIGTSTP, acted on at the next wait. Sent by the
+// terminal because the game touched it from the background, the stop the
+// terminal means, at once: relayed, the call that touched it would be made
+// again and again (SA_RESTART), each time bringing the signal back. Continued,
+// that call is made again and succeeds once the game is in the foreground.
+void relayTerminalStop(int signo) {
+    const int savedErrno = errno;
+    const pid_t foreground = tcgetpgrp(handlerState.terminal);
+    if (foreground >= 0 && foreground != getpgrp())
+        raise(SIGSTOP);
+    else
+        relaySignal(signo);
     errno = savedErrno;
 }
 
@@ -137,8 +156,9 @@ bool take(int signo) {
 
 }  // namespace
 
-SignalRelay::SignalRelay() {
+SignalRelay::SignalRelay(int terminal) {
     if (handlerState.installed) throw std::logic_error("signal relay installed twice");
+    handlerState.terminal = terminal;
     int fds[2];
     if (!openNonBlockingPipe(fds)) throw std::system_error(errno, std::generic_category(), "pipe");
     handlerState.wakeRead = fds[0];
@@ -186,6 +206,12 @@ void SignalRelay::install() {
             continue;
         }
         set(signo, relay);
+    }
+    const struct sigaction terminalStop = action(relayTerminalStop, SA_RESTART);
+    for (int signo : kTerminalStops) {
+        struct sigaction old {};
+        check(sigaction(signo, nullptr, &old), "sigaction");
+        if (old.sa_handler != SIG_IGN) set(signo, terminalStop);
     }
     for (int signo : kIgnored) set(signo, action(SIG_IGN, 0));
 
@@ -244,7 +270,11 @@ int SignalRelay::takeTermination() {
 }
 
 bool SignalRelay::takeResize() { return take(SIGWINCH); }
-bool SignalRelay::takeStopRequest() { return take(SIGTSTP); }
+bool SignalRelay::takeStopRequest() {
+    bool any = false;
+    for (int signo : {SIGTSTP, SIGTTIN, SIGTTOU}) any = take(signo) || any;
+    return any;
+}
 bool SignalRelay::takeContinue() { return take(SIGCONT); }
 
 void SignalRelay::stopJob() {

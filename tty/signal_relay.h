@@ -7,6 +7,9 @@
 //   real-time signals) and the job-control ones (SIGTSTP, SIGCONT, SIGWINCH)
 //   only raise a flag and wake the main loop through a self-pipe; the loop
 //   gives the terminal back and the game dies of the terminating ones.
+// - SIGTTIN and SIGTTOU are a stop request like SIGTSTP while the game is in
+//   the foreground; sent because it touched the terminal from the background,
+//   they stop it at once, as they would have.
 // - The synchronous ones (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS,
 //   SIGABRT) and std::terminate put the terminal back from the handler with
 //   bytes and modes prepared in advance, then die as they would have.
@@ -26,8 +29,10 @@ namespace tty {
 class SignalRelay {
 public:
     // Installs the handlers; a terminating signal ignored at start stays
-    // ignored. Throws std::system_error where a handler cannot be installed.
-    SignalRelay();
+    // ignored. `terminal` is the game's terminal: SIGTTIN and SIGTTOU are a
+    // stop request while the game is in its foreground process group.
+    // Throws std::system_error where a handler cannot be installed.
+    explicit SignalRelay(int terminal);
     // Puts back the dispositions found at start.
     ~SignalRelay();
     SignalRelay(const SignalRelay&) = delete;
@@ -42,7 +47,7 @@ public:
     // Each returns whether its signal came since the last call, and clears it.
     int takeTermination();  // a terminating signal: its number, or 0
     bool takeResize();
-    bool takeStopRequest();
+    bool takeStopRequest();  // SIGTSTP, or SIGTTIN or SIGTTOU in the foreground
     bool takeContinue();
 
     // Whether stopping is allowed at all (SIGTSTP was not ignored at start).

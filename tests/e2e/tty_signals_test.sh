@@ -42,9 +42,11 @@ expect_exit 0
 type_line clear
 wait_for "the screen cleared" row_is 1 '$'
 start_game "" "&"
-wait_for "the shell after a start in the background" stopped
-state=$(ps -o stat= -p "$(game_pid)")
-[[ $state == T* ]] || fail "the game in the background is not stopped: $state"
+game_stopped() { [[ -s $WORK/wrapper.pid ]] && [[ "$(ps -o stat= -p "$(game_pid)" 2>/dev/null)" == T* ]]; }
+# Stopped (T), not running on the refused mode change again and again (R).
+wait_for "the game stopped in the background" game_stopped
+type_line jobs
+wait_for "the job stopped" screen_has "Stopped"
 type_line fg
 expect_main_menu
 type_line 10
