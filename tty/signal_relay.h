@@ -1,18 +1,16 @@
 // Signals while the game holds the terminal. Every signal whose default action
-// would end the process is decided on:
-// - SIGXFSZ and SIGPIPE are ignored: the write that caused them fails (EFBIG,
-//   EPIPE) and the game takes that write's failure path.
-// - The asynchronous ones (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1,
-//   SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO, SIGPWR, the
-//   real-time signals) and the job-control ones (SIGTSTP, SIGCONT, SIGWINCH)
-//   only raise a flag and wake the main loop through a self-pipe; the loop
-//   gives the terminal back and the game dies of the terminating ones.
-// - SIGTTIN and SIGTTOU are a stop request like SIGTSTP while the game is in
-//   the foreground; sent because it touched the terminal from the background,
-//   they stop it at once, as they would have.
-// - The synchronous ones (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS,
-//   SIGABRT) and std::terminate put the terminal back from the handler with
-//   bytes and modes prepared in advance, then die as they would have.
+// would end the process is decided on; the lists of which are relayed, which
+// ignored and which restore from a crash live in signal_lists.h.
+// - The ignored ones make the write that caused them fail, and the game takes
+//   that write's failure path.
+// - The relayed ones (the terminating and the job-control ones) only raise a
+//   flag and wake the main loop through a self-pipe; the loop gives the
+//   terminal back and the game dies of the terminating ones.
+// - The terminal's stops are relayed as a stop request while the game is in
+//   the foreground, and stop it at once where the terminal sent them because
+//   it touched the terminal from the background.
+// - The fatal ones and std::terminate put the terminal back from the handler
+//   with bytes and modes prepared in advance, then die as they would have.
 // The state these handlers reach is the program's only global mutable state;
 // it lives in signal_relay.cpp and nowhere else.
 #pragma once
@@ -29,9 +27,9 @@ namespace tty {
 class SignalRelay {
 public:
     // Installs the handlers; a terminating signal ignored at start stays
-    // ignored. `terminal` is the game's terminal: SIGTTIN and SIGTTOU are a
-    // stop request while the game is in its foreground process group.
-    // Throws std::system_error where a handler cannot be installed.
+    // ignored. Throws std::system_error where a handler cannot be installed.
+    // `terminal` is the game's: its foreground process group tells a stop
+    // request from a stop the terminal sent.
     explicit SignalRelay(int terminal);
     // Puts back the dispositions found at start.
     ~SignalRelay();
