@@ -146,18 +146,26 @@ TEST(SaveUnderAttack, AFullDiskLeavesTheOldFileExactlyAsItWas) {
     }
 }
 
-// Refused calls, with no file system of its own: the reservation, the write.
+// Refused calls, with no file system of its own: the reservation, the write
+// (also the fallback's write of the longer line's tail when nothing can
+// reserve), the syncs, the cut.
 TEST(SaveUnderAttack, AFailedInPlaceSaveLeavesTheOldFile) {
     if (!save_process::kAvailable) GTEST_SKIP() << "the fault library cannot be preloaded in this build";
-    for (const char* fail : {"fallocate:28", "fallocate:95,posix_fallocate:28", "pwrite:5", "fsync:5",
-                             "ftruncate:5"}) {
-        SCOPED_TRACE(fail);
+    struct Case {
+        const char* fail;
+        bool longer;
+    };
+    for (const Case& c : {Case{"fallocate:28", true}, Case{"fallocate:95,posix_fallocate:28", true},
+                          Case{"fallocate:95,posix_fallocate:95,pwrite:28", true}, Case{"pwrite:5", false},
+                          Case{"fsync:5", false}, Case{"ftruncate:5", false}}) {
+        SCOPED_TRACE(c.fail);
         TempFolder folder;
-        writeWhole(folder / "hra", kLongGame);
+        const std::string& old = c.longer ? kShortGame : kLongGame;
+        writeWhole(folder / "hra", old);
         ASSERT_EQ(::link((folder / "hra").c_str(), (folder / "kopie").c_str()), 0);
-        const auto outcome = save_process::save(folder / "hra", kShortGame, {0, fail});
+        const auto outcome = save_process::save(folder / "hra", c.longer ? kLongGame : kShortGame, {0, c.fail});
         EXPECT_FALSE(outcome.saved);
-        EXPECT_EQ(readWhole(folder / "hra"), kLongGame);
+        EXPECT_EQ(readWhole(folder / "hra"), old);
         EXPECT_EQ(folder.names(), (std::set<std::string>{"hra", "kopie"}));
     }
 }
