@@ -29,7 +29,10 @@ using testing_support::writeWhole;
 const std::string kShortGame = "0,0,0,0,0,0,0,0,0,50000,\"vesnice\",0\r\n";
 const std::string kLongGame = "1,1,8,2,4,3,2,2,7,12345.5,\"a much longer old place name\",560\r\n";
 
-bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+// mkfs.ext4 and mount live in sbin, which a root shell's PATH may lack.
+bool run(const std::string& command) {
+    return std::system(("PATH=\"$PATH:/usr/sbin:/sbin\"; " + command + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // An ext4 file system of 1 KiB blocks in an image, mounted for the test.
 class LoopFileSystem {
