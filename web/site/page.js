@@ -49,6 +49,7 @@ const scripts = loadScript('estranzo.js');
 await scripts;
 
 const area = document.getElementById('screen');
+document.getElementById('screen-loading').hidden = true;
 const term = createScreen(document.getElementById('terminal'));
 window.term = term;
 const refit = () => fitFont(term, area);
