@@ -336,3 +336,35 @@ test('WebGL draws the screen at the DOM renderer\'s size and place at device pix
     await webgl.context.close();
   }
 });
+
+test('a loading note stands in the screen\'s place while the wasm loads, and the fullscreen button fills the screen and back', async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  let release;
+  const held = new Promise((resolve) => {
+    release = resolve;
+  });
+  await page.route('**/estranzo.wasm', async (route) => {
+    await held;
+    await route.continue();
+  });
+  const game = new GamePage(page, site.url);
+  await page.goto(site.url);
+  const note = page.getByRole('status').filter({ hasText: 'Načítám hru…' }).filter({ visible: true });
+  await note.waitFor();
+  assert.equal(await note.count(), 1, 'one note at a time');
+  release();
+  await game.settled();
+  assert.equal(await page.locator('#loading').isVisible(), false);
+  assert.equal(await page.locator('#screen-loading').isVisible(), false);
+
+  const button = page.locator('#fullscreen');
+  await button.click();
+  await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+  assert.equal(await button.textContent(), 'Ukončit celou obrazovku');
+  await button.click();
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  assert.equal(await button.textContent(), 'Celá obrazovka');
+  assertClean(game);
+  await context.close();
+});
