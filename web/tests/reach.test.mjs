@@ -361,10 +361,10 @@ test('a loading note stands in the screen\'s place while the wasm loads, and the
   const button = page.locator('#fullscreen');
   await button.click();
   await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
-  assert.equal(await button.textContent(), 'Ukončit celou obrazovku');
+  await button.filter({ hasText: 'Ukončit celou obrazovku' }).waitFor();
   await button.click();
   await page.waitForFunction(() => document.fullscreenElement === null);
-  assert.equal(await button.textContent(), 'Celá obrazovka');
+  await button.filter({ hasText: 'Celá obrazovka' }).waitFor();
   assertClean(game);
   await context.close();
 });
