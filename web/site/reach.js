@@ -1,15 +1,10 @@
 // What lets every player reach the game, around page.js: xterm.js (its ES
 // module build, the smaller one) with its texts for assistive technology in
-// Czech; then the keypad on touch screens, the screen-reader switch, the help
-// and fullscreen; and once the first screen is drawn the WebGL renderer and
-// the offline copy, which must not hold up its paint.
+// Czech, and the keypad on touch screens (it shapes the layout); once the
+// first screen is drawn, the help, fullscreen, the screen-reader switch, the
+// WebGL renderer and the offline copy, none of which may hold up its paint.
 import { Terminal } from './xterm.js';
-import { showFullscreenButton } from './fullscreen.js';
-import { showHelpButton } from './help.js';
 import { showKeypadOnTouchScreens } from './keypad.js';
-import { keepForOffline } from './offline.js';
-import { showScreenReaderSwitch } from './screen_reader.js';
-import { useWebglRenderer } from './webgl.js';
 
 // page.js creates its screen from the global Terminal.
 export function loadTerminal() {
@@ -19,14 +14,16 @@ export function loadTerminal() {
 }
 
 export function reachEveryone(term) {
-  const tools = document.getElementById('page-tools');
-  showHelpButton(tools, term);
-  showFullscreenButton(tools);
-  showScreenReaderSwitch(tools, term);
   showKeypadOnTouchScreens(term);
-  whenFirstScreenIsDrawn(() => {
-    useWebglRenderer(term);
-    keepForOffline(document.getElementById('update-offer'));
+  whenFirstScreenIsDrawn(async () => {
+    const [help, fullscreen, screenReader, webgl, offline] = await Promise.all(
+      ['./help.js', './fullscreen.js', './screen_reader.js', './webgl.js', './offline.js'].map((module) => import(module)));
+    const tools = document.getElementById('page-tools');
+    help.showHelpButton(tools, term);
+    fullscreen.showFullscreenButton(tools);
+    screenReader.showScreenReaderSwitch(tools, term);
+    webgl.useWebglRenderer(term);
+    offline.keepForOffline(document.getElementById('update-offer'));
   });
 }
 
