@@ -44,8 +44,7 @@ window.addEventListener('beforeunload', (event) => {
   event.returnValue = '';
 });
 
-loadTerminal();
-const scripts = loadScript('estranzo.js');
+const scripts = Promise.all([loadTerminal(), loadScript('estranzo.js')]);
 await scripts;
 
 const area = document.getElementById('screen');

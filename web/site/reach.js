@@ -3,17 +3,21 @@
 // Czech, and the keypad on touch screens (it shapes the layout); once the
 // first screen is drawn, the help, fullscreen, the screen-reader switch, the
 // WebGL renderer and the offline copy, none of which may hold up its paint.
-import { Terminal } from './xterm.js';
 import { showKeypadOnTouchScreens } from './keypad.js';
 
-// page.js creates its screen from the global Terminal.
-export function loadTerminal() {
+// page.js creates its screen from the global Terminal. Imported, not part of
+// page.js's own module graph, so that the panel is live before xterm.js has come.
+export async function loadTerminal() {
+  const { Terminal } = await import('./xterm.js');
   Terminal.strings.promptLabel = 'Vstup hry: pište odpovědi a stiskněte Enter';
   Terminal.strings.tooMuchOutput = 'Příliš mnoho textu najednou, čtení vynecháno';
   window.Terminal = Terminal;
 }
 
 export function reachEveryone(term) {
+  // The screen's area changes without the window (the panel grows by the tools
+  // below, the keypad comes or goes): the font is fitted again.
+  new ResizeObserver(() => window.dispatchEvent(new Event('resize'))).observe(document.getElementById('screen'));
   showKeypadOnTouchScreens(term);
   whenFirstScreenIsDrawn(async () => {
     const [help, fullscreen, screenReader, webgl, offline] = await Promise.all(
@@ -22,6 +26,8 @@ export function reachEveryone(term) {
     help.showHelpButton(tools, term);
     fullscreen.showFullscreenButton(tools);
     screenReader.showScreenReaderSwitch(tools, term);
+    // The panel grew: fitted again in this task, before anything measures the screen.
+    window.dispatchEvent(new Event('resize'));
     webgl.useWebglRenderer(term);
     offline.keepForOffline(document.getElementById('update-offer'));
   });

@@ -28,12 +28,11 @@ export async function useWebglRenderer(term) {
   }
   document.body.dataset.renderer = 'webgl';
   // Its cells are whole device pixels, at most a fraction of a pixel taller
-  // than the DOM renderer's: only if that no longer fits is the font fitted again.
-  requestAnimationFrame(() => {
-    const screen = term.element.querySelector('.xterm-screen');
-    const area = document.getElementById('screen');
-    if (screen.offsetWidth > area.clientWidth || screen.offsetHeight > area.clientHeight) window.dispatchEvent(new Event('resize'));
-  });
+  // than the DOM renderer's: only if that no longer fits is the font fitted
+  // again (the addon has sized the screen by now).
+  const screen = term.element.querySelector('.xterm-screen');
+  const area = document.getElementById('screen');
+  if (screen.offsetWidth > area.clientWidth || screen.offsetHeight > area.clientHeight) window.dispatchEvent(new Event('resize'));
 }
 
 // Where the device pixel ratio is emulated (Chromium headless, device mode)
