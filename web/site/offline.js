@@ -25,7 +25,12 @@ function showOffer(offer, registration) {
   if (!offer.hidden) return;
   offer.hidden = false;
   offer.querySelector('button').addEventListener('click', () => {
+    // Another tab may have let the new version in already.
+    if (!registration.waiting) {
+      location.reload();
+      return;
+    }
     navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
-    registration.waiting?.postMessage('take-over');
+    registration.waiting.postMessage('take-over');
   }, { once: true });
 }

@@ -83,10 +83,18 @@ test('after one visit the game starts with the server stopped, help included, an
     const offer = game.page.locator('#update-offer');
     await offer.waitFor({ state: 'visible' });
     assert.ok((await game.page.evaluate(() => caches.keys())).includes(oldCache), 'the old cache serves until the player agrees');
+    const other = await GamePage.open(context, server.url);
+    await other.page.locator('#update-offer').waitFor({ state: 'visible' });
     await Promise.all([game.page.waitForEvent('load'), offer.locator('button').click()]);
     await game.settled();
     await game.page.waitForFunction(() => caches.keys().then((names) => names.join() === 'estranzo-newbuild'));
     assert.ok(await offer.isHidden());
+    // The other tab's offer, taken after this one let the new version in, still leads to it.
+    await Promise.all([other.page.waitForEvent('load'), other.page.locator('#update-offer button').click()]);
+    await other.settled();
+    assert.ok(await other.page.locator('#update-offer').isHidden());
+    assert.ok(await other.page.evaluate(() => navigator.serviceWorker.controller !== null));
+    assertClean(other);
   } finally {
     await server.close();
   }
