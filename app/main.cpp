@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "posix/command_line.h"
+#include "game/command_line.h"
 #include "posix/posix_terminal.h"
 #include "posix/terminal_sequences.h"
 
@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
     // Help and version need no terminal, so they come before it is opened.
     std::setlocale(LC_CTYPE, "");
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (const auto reply = console::replyToArguments(arguments, console::codesetIsUtf8(nl_langinfo(CODESET)))) {
+    if (const auto reply = game::replyToArguments(arguments, console::codesetIsUtf8(nl_langinfo(CODESET)))) {
         std::FILE* stream = reply->toStandardError ? stderr : stdout;
         // Output that could not be written (a full disk, a closed pipe) is no success.
         if (std::fputs(reply->text.c_str(), stream) < 0 || std::fflush(stream) != 0)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a layer above its own, or when the
-# pure terminal layer includes a POSIX header. Run from anywhere in the repo.
+# pure terminal layer includes a POSIX or Windows header. Run from anywhere in the repo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +14,10 @@ declare -A allowed=(
     [game]="game savegame state console terminal"
     [app]="app game savegame state console posix terminal"
     [web]="web game savegame state console terminal"
+    [windows]="windows terminal"
 )
+# The program of a front end's folder stands on the game as well.
+program_layers="game savegame state console"
 
 # The layer a shared test header stands on.
 support_layer() {
@@ -34,11 +37,12 @@ layer_of_include() {
 
 status=0
 check() {  # FILE LAYER
-    local file=$1 layer=$2 header included
+    local file=$1 layer=$2 header included may=${allowed[$2]}
+    [[ $file != windows/main.cpp ]] || may="$may $program_layers"
     while IFS= read -r header; do
         included=$(layer_of_include "$header")
         [[ -n $included && -n ${allowed[$included]+x} ]] || continue
-        if [[ " ${allowed[$layer]} " != *" $included "* ]]; then
+        if [[ " $may " != *" $included "* ]]; then
             echo "$file: a $layer file includes \"$header\" of the $included layer above it"
             status=1
         fi
@@ -54,8 +58,8 @@ while IFS= read -r file; do
 done < <(git ls-files --cached --others --exclude-standard 'tests/support/*.h' 'tests/support/*.cpp')
 
 # The engine stays pure: no operating-system interface in it.
-if posix=$(git grep -n -E '#[[:space:]]*include[[:space:]]*<(unistd|termios|poll|signal|fcntl|pthread|langinfo|sys/[a-z_]+)\.h>' -- terminal); then
-    echo "$posix" | sed 's/$/   (the terminal layer includes a POSIX header)/'
+if posix=$(git grep -n -E '#[[:space:]]*include[[:space:]]*<(unistd|termios|poll|signal|fcntl|pthread|langinfo|windows|io|sys/[a-z_]+)\.h>' -- terminal); then
+    echo "$posix" | sed 's/$/   (the terminal layer includes an operating-system header)/'
     status=1
 fi
 

@@ -1,0 +1,232 @@
+// The console's modes for the game: output with virtual-terminal processing
+// and the deferred wrap of a terminal (DISABLE_NEWLINE_AUTO_RETURN), input
+// without line editing, echo or processing (Ctrl+C comes as a key, as in raw
+// mode) but with resize events. Everything is put back on every way out.
+#include "windows/console_terminal.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "terminal/presenter.h"
+#include "terminal/window_sequences.h"
+#include "windows/console_text.h"
+#include "windows/key_events.h"
+
+namespace windows {
+
+namespace {
+
+using console::Key;
+using console::KeyCode;
+
+constexpr DWORD kGameOutputMode =
+    ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
+constexpr DWORD kInputModesOff = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT |
+                                 ENABLE_VIRTUAL_TERMINAL_INPUT;
+
+// The user's quick edit (selecting with the mouse) and insert settings stay.
+DWORD gameInputMode(DWORD saved) {
+    return ((saved | ENABLE_EXTENDED_FLAGS) & ~kInputModesOff) | ENABLE_WINDOW_INPUT;
+}
+
+}  // namespace
+
+void SavedConsole::restore() const {
+    SetConsoleMode(output, outputMode);
+    if (outputCodePage != 0) SetConsoleOutputCP(outputCodePage);
+    SetConsoleMode(input, inputMode);
+}
+
+ConsoleTerminal::ConsoleTerminal(HANDLE input, HANDLE output, ConsoleEvents& events)
+    : input_(input), output_(output), events_(events) {}
+
+ConsoleTerminal::~ConsoleTerminal() {
+    try {
+        release();
+    } catch (...) {
+    }
+}
+
+void ConsoleTerminal::open() {
+    if (open_) return;
+    saved_ = SavedConsole{input_, output_, 0, 0, 0};
+    if (!GetConsoleMode(input_, &saved_.inputMode) || !GetConsoleMode(output_, &saved_.outputMode))
+        throw InputModeUnavailable();
+    DWORD now = 0;
+    if (!SetConsoleMode(output_, kGameOutputMode) || !GetConsoleMode(output_, &now) ||
+        !(now & ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+        SetConsoleMode(output_, saved_.outputMode);
+        throw VirtualTerminalUnavailable();
+    }
+    saved_.outputCodePage = GetConsoleOutputCP();
+    const DWORD inputMode = gameInputMode(saved_.inputMode);
+    if (!SetConsoleOutputCP(CP_UTF8) || !SetConsoleMode(input_, inputMode) || !GetConsoleMode(input_, &now) ||
+        (now & kInputModesOff) != 0) {
+        saved_.restore();
+        throw InputModeUnavailable();
+    }
+    open_ = true;
+    ending_ = false;
+    readSize();
+    send(console::enterSequence(rows_));
+    shown_.reset();
+    tooSmallShown_ = false;
+}
+
+void ConsoleTerminal::close(const console::TextScreen& finalScreen) {
+    if (!open_) return;
+    if (!ending_) present(finalScreen);
+    release();
+}
+
+void ConsoleTerminal::release() {
+    if (!open_) return;
+    open_ = false;
+    try {
+        send(console::leaveSequence());
+    } catch (const console::InputEnded&) {
+    }
+    saved_.restore();
+    // Keys meant for the game do not reach the shell.
+    FlushConsoleInputBuffer(input_);
+}
+
+void ConsoleTerminal::takeWaitingKeys(std::deque<Key>& keys) {
+    if (open_) {
+        while (pump(0)) {
+        }
+    }
+    keys.insert(keys.end(), decoded_.begin(), decoded_.end());
+    decoded_.clear();
+}
+
+Key ConsoleTerminal::waitForKeyPress(const console::TextScreen& screen) {
+    if (!open_) throw std::logic_error("console not open");
+    for (;;) {
+        if (!decoded_.empty()) {
+            const Key key = decoded_.front();
+            decoded_.pop_front();
+            return key;
+        }
+        while (decoded_.empty() && pump(0)) {
+        }
+        if (!decoded_.empty()) continue;
+        present(screen);
+        pump(INFINITE);
+    }
+}
+
+void ConsoleTerminal::beep() {
+    if (open_) send("\a");
+}
+
+bool ConsoleTerminal::pump(DWORD timeoutMs) {
+    takeEvents();
+    const HANDLE handles[2] = {input_, events_.wakeEvent()};
+    const DWORD ready = WaitForMultipleObjects(2, handles, FALSE, timeoutMs);
+    if (ready == WAIT_TIMEOUT) return false;
+    if (ready == WAIT_OBJECT_0 + 1) {
+        takeEvents();
+        return true;
+    }
+    if (ready != WAIT_OBJECT_0) throw console::InputEnded();
+    readInput();
+    return true;
+}
+
+void ConsoleTerminal::takeEvents() {
+    if (const int event = events_.ending(); event >= 0) {
+        ending_ = true;
+        throw console::TerminatedBySignal(event);
+    }
+    std::deque<Key> keys;
+    for (int n = events_.takeInterrupts(); n > 0; --n) keys.push_back(Key{KeyCode::CtrlC, 0});
+    admit(keys);
+}
+
+void ConsoleTerminal::readInput() {
+    DWORD waiting = 0;
+    if (!GetNumberOfConsoleInputEvents(input_, &waiting)) throw console::InputEnded();
+    if (waiting == 0) return;
+    INPUT_RECORD records[128];
+    DWORD count = 0;
+    if (!ReadConsoleInputW(input_, records, static_cast<DWORD>(std::size(records)), &count))
+        throw console::InputEnded();
+    std::deque<Key> keys;
+    for (DWORD i = 0; i < count; ++i) {
+        const INPUT_RECORD& record = records[i];
+        if (record.EventType == KEY_EVENT) {
+            const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
+            appendKeys(KeyEvent{k.bKeyDown != FALSE, k.wRepeatCount, k.wVirtualKeyCode,
+                                static_cast<char16_t>(k.uChar.UnicodeChar), k.dwControlKeyState},
+                       keys);
+        } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+            // Admitted under the size the keys were typed at.
+            admit(keys);
+            if (readSize()) {
+                shown_.reset();
+                tooSmallShown_ = false;
+            }
+        }
+    }
+    admit(keys);
+}
+
+void ConsoleTerminal::admit(std::deque<Key>& keys) {
+    bool dropped = false;
+    for (const Key& key : keys) {
+        // While the request for a larger window is on view the player cannot
+        // see what a key would do.
+        if (console::gameFits(rows_, columns_) || key.code == KeyCode::CtrlC)
+            decoded_.push_back(key);
+        else
+            dropped = true;
+    }
+    keys.clear();
+    if (dropped) send("\a");
+}
+
+bool ConsoleTerminal::readSize() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(output_, &info)) return false;
+    const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+    if (rows == rows_ && columns == columns_) return false;
+    rows_ = rows;
+    columns_ = columns;
+    return true;
+}
+
+void ConsoleTerminal::present(const console::TextScreen& screen) {
+    // A console that sends no resize event (only the height changed, a
+    // window smaller than its buffer) is measured at every frame.
+    if (readSize()) {
+        shown_.reset();
+        tooSmallShown_ = false;
+    }
+    if (!console::gameFits(rows_, columns_)) {
+        if (!tooSmallShown_) {
+            send(console::tooSmallScreen(true));
+            tooSmallShown_ = true;
+            shown_.reset();
+        }
+        return;
+    }
+    if (shown_ && *shown_ == screen) return;
+    // Consoles erase in the current colours.
+    const console::PresentOptions options{true, rows_, columns_, true, nullptr};
+    send(forConsole(console::presentFrame(shown_ ? &*shown_ : nullptr, screen, options, &shape_)));
+    shown_ = screen;
+}
+
+void ConsoleTerminal::send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 16));
+        if (!WriteFile(output_, bytes.data(), piece, &written, nullptr) || written == 0)
+            throw console::InputEnded();
+        bytes.remove_prefix(written);
+    }
+}
+
+}  // namespace windows

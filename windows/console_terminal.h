@@ -1,0 +1,86 @@
+// The Windows console as the game's terminal: output drawn by the presenter
+// through virtual-terminal processing in UTF-8, input read as key events
+// (ReadConsoleInputW), resizes redrawn, and Ctrl+C, Ctrl+Break and the end of
+// the console seen through ConsoleEvents. Waiting blocks on the input handle
+// and the events' wake event together.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "terminal/terminal.h"
+#include "terminal/text_screen.h"
+#include "windows/console_events.h"
+
+namespace windows {
+
+// The console has no virtual-terminal processing (older than Windows 10
+// 1809), or its input cannot be put into the game's mode.
+struct VirtualTerminalUnavailable : std::runtime_error {
+    VirtualTerminalUnavailable() : std::runtime_error("no virtual-terminal processing") {}
+};
+struct InputModeUnavailable : std::runtime_error {
+    InputModeUnavailable() : std::runtime_error("console input mode unavailable") {}
+};
+
+// The modes and code page the console had, put back by restore().
+struct SavedConsole {
+    HANDLE input = nullptr;
+    HANDLE output = nullptr;
+    DWORD inputMode = 0;
+    DWORD outputMode = 0;
+    UINT outputCodePage = 0;
+
+    void restore() const;
+};
+
+class ConsoleTerminal final : public console::Terminal {
+public:
+    // The handles stay the caller's.
+    ConsoleTerminal(HANDLE input, HANDLE output, ConsoleEvents& events);
+    ~ConsoleTerminal() override;
+    ConsoleTerminal(const ConsoleTerminal&) = delete;
+    ConsoleTerminal& operator=(const ConsoleTerminal&) = delete;
+
+    // Throws VirtualTerminalUnavailable or InputModeUnavailable, with the
+    // console as it was.
+    void open() override;
+    void close(const console::TextScreen& finalScreen) override;
+    void takeWaitingKeys(std::deque<console::Key>& keys) override;
+    console::Key waitForKeyPress(const console::TextScreen& screen) override;
+    void beep() override;
+
+    // Puts the console back without drawing anything more. Idempotent.
+    void release();
+
+private:
+    // One wait for input or an event (INFINITE or 0); false when nothing came.
+    bool pump(DWORD timeoutMs);
+    void readInput();
+    void takeEvents();
+    // Keys to the queue, or dropped with a beep while the notice is on view.
+    void admit(std::deque<console::Key>& keys);
+    // The console window's size; true when it changed.
+    bool readSize();
+    void present(const console::TextScreen& screen);
+    void send(std::string_view bytes);
+
+    const HANDLE input_;
+    const HANDLE output_;
+    ConsoleEvents& events_;
+    bool open_ = false;
+    bool ending_ = false;
+    SavedConsole saved_;
+    int rows_ = console::kRows;
+    int columns_ = console::kColumns;
+    std::deque<console::Key> decoded_;
+    std::optional<console::TextScreen> shown_;  // empty: the console's contents are unknown
+    console::TextCursor shape_ = console::TextCursor::Hidden;
+    bool tooSmallShown_ = false;
+};
+
+}  // namespace windows
