@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "terminal/presenter.h"
 #include "terminal/window_sequences.h"
+#include "windows/console_cells.h"
 #include "windows/console_text.h"
 #include "windows/key_events.h"
 
@@ -27,6 +30,16 @@ constexpr DWORD kInputModesOff = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | EN
 // The user's quick edit (selecting with the mouse) and insert settings stay.
 DWORD gameInputMode(DWORD saved) {
     return ((saved | ENABLE_EXTENDED_FLAGS) & ~kInputModesOff) | ENABLE_WINDOW_INPUT;
+}
+
+// A probe that moves nothing on a console that processes sequences; Wine's
+// console stores it as four characters.
+constexpr std::string_view kProbe = "\x1b[0m";
+
+COORD cursorOf(HANDLE output) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(output, &info)) return COORD{-1, -1};
+    return info.dwCursorPosition;
 }
 
 }  // namespace
@@ -59,6 +72,9 @@ void ConsoleTerminal::open() {
         throw VirtualTerminalUnavailable();
     }
     saved_.outputCodePage = GetConsoleOutputCP();
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(output_, &info)) saved_.attributes = info.wAttributes;
+    GetConsoleCursorInfo(output_, &saved_.cursor);
     const DWORD inputMode = gameInputMode(saved_.inputMode);
     if (!SetConsoleOutputCP(CP_UTF8) || !SetConsoleMode(input_, inputMode) || !GetConsoleMode(input_, &now) ||
         (now & kInputModesOff) != 0) {
@@ -67,8 +83,17 @@ void ConsoleTerminal::open() {
     }
     open_ = true;
     ending_ = false;
+    const COORD before = cursorOf(output_);
+    send(kProbe);
+    const COORD after = cursorOf(output_);
+    way_ = before.X == after.X && before.Y == after.Y ? ConsoleOutput::Sequences : ConsoleOutput::Cells;
     readSize();
-    send(console::enterSequence(rows_));
+    if (way_ == ConsoleOutput::Sequences) {
+        send(console::enterSequence(rows_));
+    } else {
+        const CONSOLE_CURSOR_INFO hidden{saved_.cursor.dwSize, FALSE};
+        SetConsoleCursorInfo(output_, &hidden);
+    }
     shown_.reset();
     tooSmallShown_ = false;
 }
@@ -83,7 +108,7 @@ void ConsoleTerminal::release() {
     if (!open_) return;
     open_ = false;
     try {
-        send(console::leaveSequence());
+        leave();
     } catch (const console::InputEnded&) {
     }
     saved_.restore();
@@ -189,6 +214,7 @@ void ConsoleTerminal::admit(std::deque<Key>& keys) {
 bool ConsoleTerminal::readSize() {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(output_, &info)) return false;
+    window_ = info.srWindow;
     const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
     const int columns = info.srWindow.Right - info.srWindow.Left + 1;
     if (rows == rows_ && columns == columns_) return false;
@@ -206,17 +232,90 @@ void ConsoleTerminal::present(const console::TextScreen& screen) {
     }
     if (!console::gameFits(rows_, columns_)) {
         if (!tooSmallShown_) {
-            send(console::tooSmallScreen(true));
+            showTooSmall();
             tooSmallShown_ = true;
             shown_.reset();
         }
         return;
     }
     if (shown_ && *shown_ == screen) return;
+    if (way_ == ConsoleOutput::Cells) {
+        drawCells(screen);
+        shown_ = screen;
+        return;
+    }
     // Consoles erase in the current colours.
     const console::PresentOptions options{true, rows_, columns_, true, nullptr};
     send(forConsole(console::presentFrame(shown_ ? &*shown_ : nullptr, screen, options, &shape_)));
     shown_ = screen;
+}
+
+void ConsoleTerminal::showTooSmall() {
+    if (way_ == ConsoleOutput::Sequences) {
+        send(console::tooSmallScreen(true));
+        return;
+    }
+    // The notice's two lines on a cleared window, in the user's colours.
+    const CONSOLE_CURSOR_INFO hidden{saved_.cursor.dwSize, FALSE};
+    SetConsoleCursorInfo(output_, &hidden);
+    const auto width = static_cast<DWORD>(window_.Right - window_.Left + 1);
+    for (SHORT row = window_.Top; row <= window_.Bottom; ++row) {
+        DWORD done = 0;
+        FillConsoleOutputCharacterW(output_, L' ', width, COORD{window_.Left, row}, &done);
+        FillConsoleOutputAttribute(output_, saved_.attributes, width, COORD{window_.Left, row}, &done);
+    }
+    const std::string text = console::tooSmallScreen(true);
+    const std::string_view lines = std::string_view(text).substr(text.find("\x1b[2J") + 4);
+    const auto lineEnd = lines.find("\r\n");
+    SHORT row = window_.Top;
+    for (std::string_view line : {lines.substr(0, lineEnd), lines.substr(lineEnd + 2)}) {
+        if (row > window_.Bottom) break;
+        std::wstring wide(line.size(), L'\0');
+        const int units = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), wide.data(),
+                                              static_cast<int>(wide.size()));
+        DWORD done = 0;
+        WriteConsoleOutputCharacterW(output_, wide.data(), static_cast<DWORD>(std::max(units, 0)),
+                                     COORD{window_.Left, row++}, &done);
+    }
+}
+
+// The whole screen in one call; the console only redraws what changed.
+void ConsoleTerminal::drawCells(const console::TextScreen& screen) {
+    const ConsoleCells cells = cellsOf(screen);
+    std::vector<CHAR_INFO> infos(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        infos[i].Char.UnicodeChar = static_cast<WCHAR>(cells[i].character);
+        infos[i].Attributes = cells[i].attributes;
+    }
+    const SHORT rows = static_cast<SHORT>(std::min(rows_, console::kRows));
+    const SHORT columns = static_cast<SHORT>(std::min(columns_, console::kColumns));
+    SMALL_RECT area{window_.Left, window_.Top, static_cast<SHORT>(window_.Left + columns - 1),
+                    static_cast<SHORT>(window_.Top + rows - 1)};
+    if (!WriteConsoleOutputW(output_, infos.data(), COORD{console::kColumns, console::kRows}, COORD{0, 0}, &area))
+        throw console::InputEnded();
+    const CellPosition at = cursorCellOf(screen);
+    SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(window_.Left + at.column),
+                                            static_cast<SHORT>(window_.Top + at.row)});
+    const console::TextCursor shape = screen.textCursor();
+    const CONSOLE_CURSOR_INFO cursor{shape == console::TextCursor::Tall ? 100u : 25u,
+                                     shape == console::TextCursor::Hidden ? FALSE : TRUE};
+    SetConsoleCursorInfo(output_, &cursor);
+}
+
+void ConsoleTerminal::leave() {
+    if (way_ == ConsoleOutput::Sequences) {
+        send(console::leaveSequence());
+        return;
+    }
+    // Row 25 of the game, blank in the user's colours, for what comes next.
+    const SHORT row = static_cast<SHORT>(std::min<int>(window_.Top + console::kNeededRows, window_.Bottom));
+    const auto width = static_cast<DWORD>(window_.Right - window_.Left + 1);
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(output_, L' ', width, COORD{window_.Left, row}, &done);
+    FillConsoleOutputAttribute(output_, saved_.attributes, width, COORD{window_.Left, row}, &done);
+    SetConsoleTextAttribute(output_, saved_.attributes);
+    SetConsoleCursorPosition(output_, COORD{window_.Left, row});
+    SetConsoleCursorInfo(output_, &saved_.cursor);
 }
 
 void ConsoleTerminal::send(std::string_view bytes) {

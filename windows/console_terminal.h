@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -34,9 +35,15 @@ struct SavedConsole {
     DWORD inputMode = 0;
     DWORD outputMode = 0;
     UINT outputCodePage = 0;
+    WORD attributes = 0x07;
+    CONSOLE_CURSOR_INFO cursor{25, TRUE};
 
     void restore() const;
 };
+
+// How frames reach the console: as the presenter's sequences, or, where the
+// console prints the sequences as text, cell by cell (windows/console_cells.h).
+enum class ConsoleOutput : std::uint8_t { Sequences, Cells };
 
 class ConsoleTerminal final : public console::Terminal {
 public:
@@ -67,6 +74,11 @@ private:
     // The console window's size; true when it changed.
     bool readSize();
     void present(const console::TextScreen& screen);
+    void showTooSmall();
+    void drawCells(const console::TextScreen& screen);
+    // Gives the window back: the user's colours and cursor, on a blank row
+    // below the game's.
+    void leave();
     void send(std::string_view bytes);
 
     const HANDLE input_;
@@ -75,6 +87,8 @@ private:
     bool open_ = false;
     bool ending_ = false;
     SavedConsole saved_;
+    ConsoleOutput way_ = ConsoleOutput::Sequences;
+    SMALL_RECT window_{0, 0, console::kColumns - 1, console::kRows - 1};
     int rows_ = console::kRows;
     int columns_ = console::kColumns;
     std::deque<console::Key> decoded_;
