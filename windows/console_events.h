@@ -24,6 +24,7 @@ public:
     // Set when there is something to take; reset by the takes.
     HANDLE wakeEvent() const { return wake_; }
     // Ctrl+C or Ctrl+Break presses signalled since the last take.
+    bool interrupted() const { return interrupts_.load() != 0; }
     int takeInterrupts();
     // The console is ending: its CTRL_*_EVENT, or -1.
     int ending() const { return ending_.load(); }

@@ -164,6 +164,9 @@ void ConsoleTerminal::takeEvents() {
         ending_ = true;
         throw console::TerminatedBySignal(event);
     }
+    if (!events_.interrupted()) return;
+    // The keys typed before it are in the input already; they come first.
+    readInput();
     std::deque<Key> keys;
     for (int n = events_.takeInterrupts(); n > 0; --n) keys.push_back(Key{KeyCode::CtrlC, 0});
     admit(keys);
