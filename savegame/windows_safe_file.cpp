@@ -70,11 +70,13 @@ private:
     HANDLE handle_;
 };
 
-// A file on a disk, not a folder, pipe or device.
-bool isDiskFile(HANDLE handle) {
+// A file on a disk, not a folder, pipe or device; for a write, not read-only
+// either, by its attribute, which not every file system enforces on an open.
+bool isDiskFile(HANDLE handle, bool forWriting = false) {
     BY_HANDLE_FILE_INFORMATION info{};
-    return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
-           !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)) return false;
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+    return !(forWriting && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY));
 }
 
 std::wstring finalPathOf(HANDLE handle) {
@@ -166,7 +168,7 @@ bool replaceFile(const std::string& path, std::string_view bytes) {
     UniqueHandle existing(CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (existing) {
-        if (!isDiskFile(existing.get())) return false;
+        if (!isDiskFile(existing.get(), true)) return false;
         target = finalPathOf(existing.get());
         if (target.empty()) return false;
         existing.close();

@@ -1,5 +1,6 @@
 // The console's modes for the game: output with virtual-terminal processing
-// and the deferred wrap of a terminal (DISABLE_NEWLINE_AUTO_RETURN), input
+// where a line feed only moves down and a wrap waits behind the last column,
+// as the presenter expects of a terminal (DISABLE_NEWLINE_AUTO_RETURN); input
 // without line editing, echo or processing (Ctrl+C comes as a key, as in raw
 // mode) but with resize events. Everything is put back on every way out.
 #include "windows/console_terminal.h"
@@ -12,7 +13,6 @@
 #include "terminal/presenter.h"
 #include "terminal/window_sequences.h"
 #include "windows/console_cells.h"
-#include "windows/console_text.h"
 #include "windows/key_events.h"
 
 namespace windows {
@@ -249,7 +249,7 @@ void ConsoleTerminal::present(const console::TextScreen& screen) {
     }
     // Consoles erase in the current colours.
     const console::PresentOptions options{true, rows_, columns_, true, nullptr};
-    send(forConsole(console::presentFrame(shown_ ? &*shown_ : nullptr, screen, options, &shape_)));
+    send(console::presentFrame(shown_ ? &*shown_ : nullptr, screen, options, &shape_));
     shown_ = screen;
 }
 

@@ -2,18 +2,6 @@
 
 namespace windows {
 
-std::string forConsole(std::string_view frame) {
-    std::string out;
-    out.reserve(frame.size() + 16);
-    for (char c : frame) {
-        if (c == '\n')
-            out += "\x1b[B";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string notConsoleRefusal() { return "estranzo: standardní vstup i výstup musí být konzole\n"; }
 
 std::string virtualTerminalRefusal() {
