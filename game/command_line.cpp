@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace game {
 
@@ -16,9 +16,9 @@ constexpr std::string_view kUsageLine = "Použití: estranzo [-h | --help | -V |
 // One line of code page 852 text in the terminal's character set, ended.
 void appendLine(std::string& out, std::string_view line, bool utf8) {
     if (utf8) {
-        out += cp852::toUtf8(line);
+        out += text::cp852::toUtf8(line);
     } else {
-        for (char c : line) out += cp852::toAscii(static_cast<std::uint8_t>(c));
+        for (char c : line) out += text::cp852::toAscii(static_cast<std::uint8_t>(c));
     }
     out += '\n';
 }

@@ -25,7 +25,14 @@ add_custom_target(estranzo_compressed_docs ALL DEPENDS ${ESTRANZO_COMPRESSED_DOC
 
 install(TARGETS estranzo RUNTIME DESTINATION ${ESTRANZO_INSTALL_GAMESDIR})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/estranzo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${ESTRANZO_PACKAGING_DIR}/estranzo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry starts the game by the path it is installed at, which only
+# the install knows (a package's prefix is not the build's): Debian gives root
+# no /usr/games on its PATH, and ~/.local/bin is not on every user's.
+install(CODE "set(ESTRANZO_GAMESDIR \"${ESTRANZO_INSTALL_GAMESDIR}\")
+  set(ESTRANZO_DESKTOP_IN \"${ESTRANZO_PACKAGING_DIR}/estranzo.desktop.in\")
+  set(ESTRANZO_DESKTOP_OUT \"${CMAKE_CURRENT_BINARY_DIR}/estranzo.desktop\")")
+install(SCRIPT ${ESTRANZO_PACKAGING_DIR}/desktop_entry.cmake)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/estranzo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ESTRANZO_PACKAGING_DIR}/estranzo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${ESTRANZO_PACKAGING_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,7 +1,7 @@
 #include "savegame/file_name.h"
 
 #include "savegame/windows_file_name.h"
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace savegame {
 
@@ -11,7 +11,7 @@ std::optional<std::string> pathOfName(std::string_view typedName) {
 #ifdef _WIN32
     if (!windowsCanHoldName(typedName)) return std::nullopt;
 #endif
-    return cp852::toUtf8(typedName);
+    return text::cp852::toUtf8(typedName);
 }
 
 }  // namespace savegame

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace console {
+namespace terminal {
 
 bool gameFits(int rows, int columns) { return rows >= kNeededRows && columns >= kNeededColumns; }
 
@@ -28,4 +28,4 @@ std::string tooSmallScreen(bool utf8) {
     return out;
 }
 
-}  // namespace console
+}  // namespace terminal

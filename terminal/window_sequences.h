@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace terminal {
 
 // The game needs 80 columns; 24 rows show everything it writes (row 25 never is).
 inline constexpr int kNeededRows = 24;
@@ -25,4 +25,4 @@ std::string_view leaveSequence();
 // Shown instead of the game while the window is too small for it.
 std::string tooSmallScreen(bool utf8);
 
-}  // namespace console
+}  // namespace terminal

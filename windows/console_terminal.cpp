@@ -19,8 +19,8 @@ namespace windows {
 
 namespace {
 
-using console::Key;
-using console::KeyCode;
+using terminal::Key;
+using terminal::KeyCode;
 
 constexpr DWORD kGameOutputMode =
     ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
@@ -89,7 +89,7 @@ void ConsoleTerminal::open() {
     way_ = before.X == after.X && before.Y == after.Y ? ConsoleOutput::Sequences : ConsoleOutput::Cells;
     readSize();
     if (way_ == ConsoleOutput::Sequences) {
-        send(console::enterSequence(rows_));
+        send(terminal::enterSequence(rows_));
     } else {
         const CONSOLE_CURSOR_INFO hidden{saved_.cursor.dwSize, FALSE};
         SetConsoleCursorInfo(output_, &hidden);
@@ -98,7 +98,7 @@ void ConsoleTerminal::open() {
     tooSmallShown_ = false;
 }
 
-void ConsoleTerminal::close(const console::TextScreen& finalScreen) {
+void ConsoleTerminal::close(const terminal::TextScreen& finalScreen) {
     if (!open_) return;
     if (!ending_) present(finalScreen);
     release();
@@ -109,7 +109,7 @@ void ConsoleTerminal::release() {
     open_ = false;
     try {
         leave();
-    } catch (const console::InputEnded&) {
+    } catch (const terminal::InputEnded&) {
     }
     saved_.restore();
     // Keys meant for the game do not reach the shell.
@@ -125,7 +125,7 @@ void ConsoleTerminal::takeWaitingKeys(std::deque<Key>& keys) {
     decoded_.clear();
 }
 
-Key ConsoleTerminal::waitForKeyPress(const console::TextScreen& screen) {
+Key ConsoleTerminal::waitForKeyPress(const terminal::TextScreen& screen) {
     if (!open_) throw std::logic_error("console not open");
     for (;;) {
         if (!decoded_.empty()) {
@@ -154,7 +154,7 @@ bool ConsoleTerminal::pump(DWORD timeoutMs) {
         takeEvents();
         return true;
     }
-    if (ready != WAIT_OBJECT_0) throw console::InputEnded();
+    if (ready != WAIT_OBJECT_0) throw terminal::InputEnded();
     readInput();
     return true;
 }
@@ -162,7 +162,7 @@ bool ConsoleTerminal::pump(DWORD timeoutMs) {
 void ConsoleTerminal::takeEvents() {
     if (const int event = events_.ending(); event >= 0) {
         ending_ = true;
-        throw console::TerminatedBySignal(event);
+        throw terminal::TerminatedBySignal(event);
     }
     if (!events_.interrupted()) return;
     // The keys typed before it are in the input already; they come first.
@@ -174,12 +174,12 @@ void ConsoleTerminal::takeEvents() {
 
 void ConsoleTerminal::readInput() {
     DWORD waiting = 0;
-    if (!GetNumberOfConsoleInputEvents(input_, &waiting)) throw console::InputEnded();
+    if (!GetNumberOfConsoleInputEvents(input_, &waiting)) throw terminal::InputEnded();
     if (waiting == 0) return;
     INPUT_RECORD records[128];
     DWORD count = 0;
     if (!ReadConsoleInputW(input_, records, static_cast<DWORD>(std::size(records)), &count))
-        throw console::InputEnded();
+        throw terminal::InputEnded();
     std::deque<Key> keys;
     for (DWORD i = 0; i < count; ++i) {
         const INPUT_RECORD& record = records[i];
@@ -205,7 +205,7 @@ void ConsoleTerminal::admit(std::deque<Key>& keys) {
     for (const Key& key : keys) {
         // While the request for a larger window is on view the player cannot
         // see what a key would do.
-        if (console::gameFits(rows_, columns_) || key.code == KeyCode::CtrlC)
+        if (terminal::gameFits(rows_, columns_) || key.code == KeyCode::CtrlC)
             decoded_.push_back(key);
         else
             dropped = true;
@@ -226,14 +226,14 @@ bool ConsoleTerminal::readSize() {
     return true;
 }
 
-void ConsoleTerminal::present(const console::TextScreen& screen) {
+void ConsoleTerminal::present(const terminal::TextScreen& screen) {
     // A console that sends no resize event (only the height changed, a
     // window smaller than its buffer) is measured at every frame.
     if (readSize()) {
         shown_.reset();
         tooSmallShown_ = false;
     }
-    if (!console::gameFits(rows_, columns_)) {
+    if (!terminal::gameFits(rows_, columns_)) {
         if (!tooSmallShown_) {
             showTooSmall();
             tooSmallShown_ = true;
@@ -248,14 +248,14 @@ void ConsoleTerminal::present(const console::TextScreen& screen) {
         return;
     }
     // Consoles erase in the current colours.
-    const console::PresentOptions options{true, rows_, columns_, true, nullptr};
-    send(console::presentFrame(shown_ ? &*shown_ : nullptr, screen, options, &shape_));
+    const terminal::PresentOptions options{true, rows_, columns_, true, nullptr};
+    send(terminal::presentFrame(shown_ ? &*shown_ : nullptr, screen, options, &shape_));
     shown_ = screen;
 }
 
 void ConsoleTerminal::showTooSmall() {
     if (way_ == ConsoleOutput::Sequences) {
-        send(console::tooSmallScreen(true));
+        send(terminal::tooSmallScreen(true));
         return;
     }
     // The notice's two lines on a cleared window, in the user's colours.
@@ -267,7 +267,7 @@ void ConsoleTerminal::showTooSmall() {
         FillConsoleOutputCharacterW(output_, L' ', width, COORD{window_.Left, row}, &done);
         FillConsoleOutputAttribute(output_, saved_.attributes, width, COORD{window_.Left, row}, &done);
     }
-    const std::string text = console::tooSmallScreen(true);
+    const std::string text = terminal::tooSmallScreen(true);
     const std::string_view lines = std::string_view(text).substr(text.find("\x1b[2J") + 4);
     const auto lineEnd = lines.find("\r\n");
     SHORT row = window_.Top;
@@ -283,35 +283,35 @@ void ConsoleTerminal::showTooSmall() {
 }
 
 // The whole screen in one call; the console only redraws what changed.
-void ConsoleTerminal::drawCells(const console::TextScreen& screen) {
+void ConsoleTerminal::drawCells(const terminal::TextScreen& screen) {
     const ConsoleCells cells = cellsOf(screen);
     std::vector<CHAR_INFO> infos(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         infos[i].Char.UnicodeChar = static_cast<WCHAR>(cells[i].character);
         infos[i].Attributes = cells[i].attributes;
     }
-    const SHORT rows = static_cast<SHORT>(std::min(rows_, console::kRows));
-    const SHORT columns = static_cast<SHORT>(std::min(columns_, console::kColumns));
+    const SHORT rows = static_cast<SHORT>(std::min(rows_, terminal::kRows));
+    const SHORT columns = static_cast<SHORT>(std::min(columns_, terminal::kColumns));
     SMALL_RECT area{window_.Left, window_.Top, static_cast<SHORT>(window_.Left + columns - 1),
                     static_cast<SHORT>(window_.Top + rows - 1)};
-    if (!WriteConsoleOutputW(output_, infos.data(), COORD{console::kColumns, console::kRows}, COORD{0, 0}, &area))
-        throw console::InputEnded();
+    if (!WriteConsoleOutputW(output_, infos.data(), COORD{terminal::kColumns, terminal::kRows}, COORD{0, 0}, &area))
+        throw terminal::InputEnded();
     const CellPosition at = cursorCellOf(screen);
     SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(window_.Left + at.column),
                                             static_cast<SHORT>(window_.Top + at.row)});
-    const console::TextCursor shape = screen.textCursor();
-    const CONSOLE_CURSOR_INFO cursor{shape == console::TextCursor::Tall ? 100u : 25u,
-                                     shape == console::TextCursor::Hidden ? FALSE : TRUE};
+    const terminal::TextCursor shape = screen.textCursor();
+    const CONSOLE_CURSOR_INFO cursor{shape == terminal::TextCursor::Tall ? 100u : 25u,
+                                     shape == terminal::TextCursor::Hidden ? FALSE : TRUE};
     SetConsoleCursorInfo(output_, &cursor);
 }
 
 void ConsoleTerminal::leave() {
     if (way_ == ConsoleOutput::Sequences) {
-        send(console::leaveSequence());
+        send(terminal::leaveSequence());
         return;
     }
     // Row 25 of the game, blank in the user's colours, for what comes next.
-    const SHORT row = static_cast<SHORT>(std::min<int>(window_.Top + console::kNeededRows, window_.Bottom));
+    const SHORT row = static_cast<SHORT>(std::min<int>(window_.Top + terminal::kNeededRows, window_.Bottom));
     const auto width = static_cast<DWORD>(window_.Right - window_.Left + 1);
     DWORD done = 0;
     FillConsoleOutputCharacterW(output_, L' ', width, COORD{window_.Left, row}, &done);
@@ -326,7 +326,7 @@ void ConsoleTerminal::send(std::string_view bytes) {
         DWORD written = 0;
         const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 16));
         if (!WriteFile(output_, bytes.data(), piece, &written, nullptr) || written == 0)
-            throw console::InputEnded();
+            throw terminal::InputEnded();
         bytes.remove_prefix(written);
     }
 }

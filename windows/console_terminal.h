@@ -45,7 +45,7 @@ struct SavedConsole {
 // console prints the sequences as text, cell by cell (windows/console_cells.h).
 enum class ConsoleOutput : std::uint8_t { Sequences, Cells };
 
-class ConsoleTerminal final : public console::Terminal {
+class ConsoleTerminal final : public terminal::Terminal {
 public:
     // The handles stay the caller's.
     ConsoleTerminal(HANDLE input, HANDLE output, ConsoleEvents& events);
@@ -56,9 +56,9 @@ public:
     // Throws VirtualTerminalUnavailable or InputModeUnavailable, with the
     // console as it was.
     void open() override;
-    void close(const console::TextScreen& finalScreen) override;
-    void takeWaitingKeys(std::deque<console::Key>& keys) override;
-    console::Key waitForKeyPress(const console::TextScreen& screen) override;
+    void close(const terminal::TextScreen& finalScreen) override;
+    void takeWaitingKeys(std::deque<terminal::Key>& keys) override;
+    terminal::Key waitForKeyPress(const terminal::TextScreen& screen) override;
     void beep() override;
 
     // Puts the console back without drawing anything more. Idempotent.
@@ -70,12 +70,12 @@ private:
     void readInput();
     void takeEvents();
     // Keys to the queue, or dropped with a beep while the notice is on view.
-    void admit(std::deque<console::Key>& keys);
+    void admit(std::deque<terminal::Key>& keys);
     // The console window's size; true when it changed.
     bool readSize();
-    void present(const console::TextScreen& screen);
+    void present(const terminal::TextScreen& screen);
     void showTooSmall();
-    void drawCells(const console::TextScreen& screen);
+    void drawCells(const terminal::TextScreen& screen);
     // Gives the window back: the user's colours and cursor, on a blank row
     // below the game's.
     void leave();
@@ -88,12 +88,12 @@ private:
     bool ending_ = false;
     SavedConsole saved_;
     ConsoleOutput way_ = ConsoleOutput::Sequences;
-    SMALL_RECT window_{0, 0, console::kColumns - 1, console::kRows - 1};
-    int rows_ = console::kRows;
-    int columns_ = console::kColumns;
-    std::deque<console::Key> decoded_;
-    std::optional<console::TextScreen> shown_;  // empty: the console's contents are unknown
-    console::TextCursor shape_ = console::TextCursor::Hidden;
+    SMALL_RECT window_{0, 0, terminal::kColumns - 1, terminal::kRows - 1};
+    int rows_ = terminal::kRows;
+    int columns_ = terminal::kColumns;
+    std::deque<terminal::Key> decoded_;
+    std::optional<terminal::TextScreen> shown_;  // empty: the console's contents are unknown
+    terminal::TextCursor shape_ = terminal::TextCursor::Hidden;
     bool tooSmallShown_ = false;
 };
 

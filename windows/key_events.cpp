@@ -4,14 +4,14 @@
 
 #include <optional>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace windows {
 
 namespace {
 
-using console::Key;
-using console::KeyCode;
+using terminal::Key;
+using terminal::KeyCode;
 
 namespace vk {
 constexpr std::uint16_t kCancel = 0x03;  // Ctrl+Break
@@ -75,7 +75,7 @@ Key characterKey(char16_t character) {
     // A character beyond the BMP comes as two events: one refusal for both.
     if (character >= 0xDC00 && character <= 0xDFFF) return kOther;
     if (character < 0x20) return kOther;
-    const auto byte = cp852::fromUnicode(character);
+    const auto byte = text::cp852::fromUnicode(character);
     return byte ? Key::character(*byte) : Key{KeyCode::Unmappable, 0};
 }
 
@@ -97,7 +97,7 @@ std::optional<Key> keyOf(const KeyEvent& event) {
 
 }  // namespace
 
-void appendKeys(const KeyEvent& event, std::deque<console::Key>& keys) {
+void appendKeys(const KeyEvent& event, std::deque<terminal::Key>& keys) {
     const auto key = keyOf(event);
     if (!key) return;
     // A held key's repeats can come folded into one event.

@@ -25,6 +25,6 @@ struct KeyEvent {
 // types nothing, as on a terminal (AltGr, which is Ctrl+Alt, types its
 // character). A release gives nothing, but for the character an Alt+numpad
 // code (or a paste) delivers with the release of Alt.
-void appendKeys(const KeyEvent& event, std::deque<console::Key>& keys);
+void appendKeys(const KeyEvent& event, std::deque<terminal::Key>& keys);
 
 }  // namespace windows

@@ -27,7 +27,7 @@ void writeError(const std::string& line) { writeText(GetStdHandle(STD_ERROR_HAND
 
 }  // namespace
 
-int runOnConsole(const std::function<int(console::Terminal&)>& run) {
+int runOnConsole(const std::function<int(terminal::Terminal&)>& run) {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!isConsole(input) || !isConsole(output)) {
@@ -44,7 +44,7 @@ int runOnConsole(const std::function<int(console::Terminal&)>& run) {
         ConsoleTerminal terminal(input, output, events);
         try {
             status = run(terminal);
-        } catch (const console::TerminatedBySignal&) {
+        } catch (const terminal::TerminatedBySignal&) {
             ended = true;
         } catch (const VirtualTerminalUnavailable&) {
             refusal = virtualTerminalRefusal();

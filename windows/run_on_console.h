@@ -13,6 +13,6 @@ namespace windows {
 // shutdown) ended: the one Windows gives a console program it ends.
 inline constexpr int kEndedWithConsoleStatus = static_cast<int>(0xC000013AU);
 
-int runOnConsole(const std::function<int(console::Terminal&)>& run);
+int runOnConsole(const std::function<int(terminal::Terminal&)>& run);
 
 }  // namespace windows

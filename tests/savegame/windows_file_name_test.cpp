@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
 using savegame::windowsCanHoldName;
 
-std::string typed(std::string_view utf8) { return *cp852::fromUtf8(utf8); }
+std::string typed(std::string_view utf8) { return *text::cp852::fromUtf8(utf8); }
 
 TEST(WindowsNames, PlainNamesInAnyLettersAreHeld) {
     for (const char* name : {"hra", "Město.SAV", "  hra", "hra.sav.bak", "a b", "cirkus_1", "ŽLUŤOUČKÝ KŮŇ",

@@ -5,24 +5,24 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
-using console::TextScreen;
+using terminal::TextScreen;
 using windows::cellsOf;
 using windows::cursorCellOf;
 
 const windows::ConsoleCell& at(const windows::ConsoleCells& cells, int row, int column) {
-    return cells[static_cast<std::size_t>((row - 1) * console::kColumns + column - 1)];
+    return cells[static_cast<std::size_t>((row - 1) * terminal::kColumns + column - 1)];
 }
 
 TEST(ConsoleCells, CharactersAndColoursAsTheConsoleTakesThem) {
     TextScreen screen;
-    screen.setColors(console::kBrightWhite, console::kBlue);
+    screen.setColors(terminal::kBrightWhite, terminal::kBlue);
     screen.clearScreen();
     screen.writeText("Žák ░▓"_cp);
-    screen.setColors(console::kLightMagenta, console::kBlue);
+    screen.setColors(terminal::kLightMagenta, terminal::kBlue);
     screen.moveCursor(24, 80);
     screen.writeText(std::string_view("\x01", 1));
     const auto cells = cellsOf(screen);

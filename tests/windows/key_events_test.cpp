@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
-using console::Key;
-using console::KeyCode;
+using terminal::Key;
+using terminal::KeyCode;
 using windows::KeyEvent;
 
 constexpr Key key(KeyCode code) { return Key{code, 0}; }
-Key ch(std::string_view utf8) { return Key::character(static_cast<std::uint8_t>(cp852::fromUtf8(utf8)->at(0))); }
+Key ch(std::string_view utf8) { return Key::character(static_cast<std::uint8_t>(text::cp852::fromUtf8(utf8)->at(0))); }
 
 constexpr DWORD kCtrl = LEFT_CTRL_PRESSED;
 constexpr DWORD kAltGr = RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED;

@@ -1,0 +1,40 @@
+// The start-up decisions the real terminal makes (the bytes it sends around
+// the game's frames are the front ends' shared terminal/window_sequences.h).
+// Pure, so they can be checked without a tty.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tty {
+
+// nl_langinfo(CODESET) names UTF-8.
+bool codesetIsUtf8(std::string_view codeset);
+
+// Whether the terminal takes UTF-8. The locale's codeset says, unless no
+// locale could be set (`locale`, setlocale's answer, is null: named but not
+// installed) or the locale is C or POSIX; then, as terminal programs commonly
+// decide, the codeset part of the first set of LC_ALL, LC_CTYPE and LANG does
+// ("cs_CZ.UTF-8", "en_US.utf8@euro").
+bool terminalTakesUtf8(const char* locale, std::string_view codeset, const char* lcAll, const char* lcCtype,
+                       const char* lang);
+
+// The same rule for this process, given what setlocale(LC_CTYPE, "") answered:
+// everything it writes, the game and the answers before it, goes by it.
+bool processTakesUtf8(const char* locale);
+
+// The terminal (by its TERM) erases in the current background colour. Only
+// families known to do so say yes; GNU screen, for one, does not by default.
+bool erasesInBackgroundColor(const char* term);
+
+// The one line (ended) that explains why the game cannot start here, if it cannot.
+std::optional<std::string> startRefusal(const char* term, bool inputIsTerminal, bool outputIsTerminal, bool utf8);
+
+// The line (ended) for a terminal that cannot be put into raw mode.
+std::string rawModeRefusal(bool utf8);
+
+// The line reporting a failure the game did not expect.
+std::string failureLine(std::string_view what, bool utf8);
+
+}  // namespace tty
