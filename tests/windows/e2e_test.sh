@@ -4,7 +4,8 @@
 # status report and entry 10 give the same screens row for row, the same
 # exit status 0 and the same saved file, byte for byte; the colours are the
 # game's and the tty is left as it was found. Then the editing keys and
-# Ctrl+C, which ends the game with *Break* behind the answer.
+# Ctrl+C, which ends the game with *Break* behind the answer. Before them the
+# answers to --help, --version and wrong arguments, and the refusal without a console.
 # Usage: e2e_test.sh path/to/estranzo.exe path/to/estranzo (the Linux build).
 # WINEPREFIX names the Wine prefix to use (made on the first start).
 set -euo pipefail
@@ -119,6 +120,32 @@ edit_and_break() {
     expect_exit 0
     snapshot break
 }
+
+# The answers given without a console are the terminal program's, but for
+# the guide line of --help, which names the README beside estranzo.exe.
+wine_run() { WINEPREFIX=$WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' "$WINE" "$EXE" "$@"; }
+for arguments in --version -V --help -h --nonsense "-h -x"; do
+    linux_status=0 windows_status=0
+    # shellcheck disable=SC2086  # the arguments are split on purpose
+    "$GAME" $arguments >"$WORK/linux.out" 2>"$WORK/linux.err" || linux_status=$?
+    # shellcheck disable=SC2086
+    wine_run $arguments >"$WORK/windows.out" 2>"$WORK/windows.err" </dev/null || windows_status=$?
+    ((linux_status == windows_status)) || fail "$arguments: status $windows_status, on Linux $linux_status"
+    if [[ $arguments == --help || $arguments == -h ]]; then
+        [[ "$(tail -n 1 "$WORK/windows.out")" == "Návod ke hře: soubor README.txt vedle estranzo.exe" ]] ||
+            fail "$arguments: the guide line is '$(tail -n 1 "$WORK/windows.out")'"
+        diff <(head -n -1 "$WORK/linux.out") <(head -n -1 "$WORK/windows.out") >&2 || fail "$arguments: other help"
+    else
+        cmp -s "$WORK/linux.out" "$WORK/windows.out" || fail "$arguments: other output: $(cat "$WORK/windows.out")"
+    fi
+    cmp -s "$WORK/linux.err" "$WORK/windows.err" || fail "$arguments: other errors: $(cat "$WORK/windows.err")"
+done
+# Without a console the game refuses to start, in one line.
+refused=0
+wine_run </dev/null >"$WORK/windows.out" 2>"$WORK/windows.err" || refused=$?
+((refused == 1)) || fail "started without a console: status $refused"
+[[ "$(cat "$WORK/windows.err")" == "estranzo: standardní vstup i výstup musí být konzole" ]] ||
+    fail "refusal without a console: '$(cat "$WORK/windows.err")'"
 
 play linux ./run-game
 play windows ./run-windows-game
