@@ -3,11 +3,12 @@
 // neighbours. Pure, shared by the terminal program and estranzo.exe.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "game/guide.h"
 
 namespace game {
 
@@ -19,9 +20,6 @@ struct CommandLineReply {
 };
 
 inline constexpr int kUsageErrorStatus = 2;
-
-// Where --help sends the player for the rules.
-enum class Guide : std::uint8_t { ManualPage, ReadmeFile };
 
 // No arguments: nothing, the game starts. `arguments` leaves out the program name.
 std::optional<CommandLineReply> replyToArguments(std::span<const std::string_view> arguments, bool utf8,

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/end_of_program.h"
+#include "game/guide.h"
 #include "game/random_sequence.h"
 #include "terminal/terminal.h"
 #include "state/game_state.h"
@@ -23,7 +24,7 @@ struct Game {
 // The start-up, the title screen and the main menu until the program ends.
 // Returns the exit status (0 on the game's own ways out); a terminating
 // signal passes through as terminal::TerminatedBySignal, with the console closed.
-int runGame(terminal::Terminal& terminal);
+int runGame(terminal::Terminal& terminal, Guide guide = Guide::ManualPage);
 
 // Draws the main menu, asks for an entry and runs it.
 void mainMenu(Game& game);

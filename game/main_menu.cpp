@@ -87,14 +87,14 @@ void mainMenu(Game& game) {
     runEntry(game, static_cast<int>(game.state.menuChoice));
 }
 
-int runGame(terminal::Terminal& terminal) {
+int runGame(terminal::Terminal& terminal, Guide guide) {
     console::Console c(terminal);
     Game game(c);
     state::setStartValues(game.state);
     try {
         c.openConsole();
         c.setColors(kBrightWhite, kBlue);
-        game::showTitleScreen(c);
+        game::showTitleScreen(c, guide);
         for (;;) mainMenu(game);
     } catch (const console::EndOfProgram&) {
     } catch (const terminal::InputEnded&) {

@@ -152,7 +152,17 @@ play windows ./run-windows-game
 edit_and_break linux ./run-game
 edit_and_break windows ./run-windows-game
 
-for screen in title menu purchase save load status end break; do
+# The title screen sends the player to the README beside estranzo.exe.
+diff <(sed '17,19d' "$WORK/linux.title") <(sed '17,19d' "$WORK/windows.title") >&2 ||
+    fail "the title screens differ (linux, windows)"
+guide=("     Návod a popis hry: soubor README.txt" "     vedle estranzo.exe (ve složce zdrojových"
+    "     kódů hry: README.md).")
+for i in 0 1 2; do
+    line=$(sed -n "$((17 + i))p" "$WORK/windows.title")
+    text=${line:0:51}  # left of the logo
+    [[ "${text%"${text##*[! ]}"}" == "${guide[i]}" ]] || fail "title screen row $((17 + i)): '$line'"
+done
+for screen in menu purchase save load status end break; do
     diff -u "$WORK/linux.$screen" "$WORK/windows.$screen" >&2 || fail "the $screen screens differ (linux, windows)"
 done
 cmp "$WORK/linux.saved" "$WORK/windows.saved" || fail "the saved games differ"
