@@ -5,7 +5,8 @@
 # exit status 0 and the same saved file, byte for byte; the colours are the
 # game's and the tty is left as it was found. Then the editing keys and
 # Ctrl+C, which ends the game with *Break* behind the answer. Before them the
-# answers to --help, --version and wrong arguments, and the refusal without a console.
+# answers to --help, --version and wrong arguments, the refusal without a
+# console, and a window too small for the game.
 # Usage: e2e_test.sh path/to/estranzo.exe path/to/estranzo (the Linux build).
 # WINEPREFIX names the Wine prefix to use (made on the first start).
 set -euo pipefail
@@ -147,6 +148,26 @@ wine_run </dev/null >"$WORK/windows.out" 2>"$WORK/windows.err" || refused=$?
 [[ "$(cat "$WORK/windows.err")" == "estranzo: standardní vstup i výstup musí být konzole" ]] ||
     fail "refusal without a console: '$(cat "$WORK/windows.err")'"
 
+# A window too small for the game: the request for a larger one, keys
+# dropped, and Ctrl+C still ends the game.
+too_small() {
+    RUN=$1
+    start_shell tmux-256color C.UTF-8 20
+    rm -f "$WORK/status"
+    type_line "$2"
+    wait_long "the request for a larger window" row_is 2 "Zvětšete je prosím alespoň na 80 × 24 znaků."
+    row_is 1 "Okno je příliš malé." || fail "$RUN: row 1 of the notice: $(row 1)"
+    type_keys x
+    sleep 0.5
+    row_is 2 "Zvětšete je prosím alespoň na 80 × 24 znaků." || fail "$RUN: a key reached the game in a small window"
+    game_ended && fail "$RUN: a key ended the game in a small window"
+    type_keys C-c
+    wait_for "the game to end" game_ended
+    [[ "$(game_status)" == 0 ]] || fail "$RUN: status $(game_status) after Ctrl+C"
+}
+
+too_small linux ./run-game
+too_small windows ./run-windows-game
 play linux ./run-game
 play windows ./run-windows-game
 edit_and_break linux ./run-game
