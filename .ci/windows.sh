@@ -3,7 +3,8 @@
 # workflow): the pure layers' and the Windows front end's tests run under Wine
 # in a prefix of the build's own, and the zip is made. Then the zip's contents
 # are checked, and the estranzo.exe it holds is played under Wine in tmux
-# beside the terminal program (a release build), tests/windows/e2e_test.sh.
+# beside the terminal program (a release build), tests/windows/e2e_test.sh,
+# under a probe that checks the console is given back as it was.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
@@ -31,5 +32,5 @@ cmp -s "$unpacked/README.txt" README.md || fail "README.txt is not the README"
 echo "windows: ${zips[0]} holds estranzo.exe, README.txt and LICENSE.txt"
 
 cmake --preset release >/dev/null && cmake --build --preset release >/dev/null
-bash tests/windows/e2e_test.sh "$unpacked/estranzo.exe" build/release/estranzo
+bash tests/windows/e2e_test.sh "$unpacked/estranzo.exe" build/release/estranzo build/windows/tests/estranzo_console_probe.exe
 echo "windows: ok in $((SECONDS - started)) s"

@@ -7,14 +7,27 @@
 # Ctrl+C, which ends the game with *Break* behind the answer. Before them the
 # answers to --help, --version and wrong arguments, the refusal without a
 # console, and a window too small for the game.
-# Usage: e2e_test.sh path/to/estranzo.exe path/to/estranzo (the Linux build).
+# With the console probe (tests/windows/probe) the game runs under it, and
+# each way out must leave the console's modes, code pages, colours and
+# cursor as they were.
+# Usage: e2e_test.sh path/to/estranzo.exe path/to/estranzo (the Linux build)
+#        [path/to/estranzo_console_probe.exe]
 # WINEPREFIX names the Wine prefix to use (made on the first start).
 set -euo pipefail
-[[ $# -eq 2 && -f $1 ]] || { echo "usage: $0 path/to/estranzo.exe path/to/estranzo" >&2; exit 2; }
+[[ ($# -eq 2 || $# -eq 3) && -f $1 ]] ||
+    { echo "usage: $0 path/to/estranzo.exe path/to/estranzo [path/to/estranzo_console_probe.exe]" >&2; exit 2; }
 EXE=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+PROBE=""
+if [[ $# -eq 3 ]]; then PROBE=$(cd "$(dirname "$3")" && pwd)/$(basename "$3"); fi
+windows_path() { local path=$1; echo "Z:${path//\//\\}"; }
 WINE=${WINE:-/usr/lib/wine/wine64}
 : "${WINEPREFIX:?the Wine prefix to run in}"
 source "$(dirname "$0")/../e2e/lib.sh" "$2"
+if [[ -n $PROBE ]]; then
+    LAUNCH="'$PROBE' '$(windows_path "$WORK/modes")' '$(windows_path "$EXE")'"
+else
+    LAUNCH="'$EXE'"
+fi
 
 # The first start in a new prefix takes a while.
 FIRST_START_SECONDS=${E2E_FIRST_START_SECONDS:-90}
@@ -27,7 +40,8 @@ cat >"$WORK/run-windows-game" <<WRAPPER
 #!/bin/sh
 trap : INT
 stty -g </dev/tty >"$WORK/stty.before"
-WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' '$WINE' '$EXE'
+rm -f "$WORK/modes"
+WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' '$WINE' $LAUNCH
 status=\$?
 stty -g </dev/tty >"$WORK/stty.after"
 echo \$status >"$WORK/status"
@@ -35,6 +49,13 @@ WRAPPER
 chmod +x "$WORK/run-windows-game"
 
 snapshot() { screen_text | head -n 24 >"$WORK/$RUN.$1"; }
+
+# Under the probe, the game gave the console back as it found it.
+expect_console_back() {
+    [[ $RUN == windows && -n $PROBE ]] || return 0
+    wait_for "the probe's report" test -s "$WORK/modes"
+    [[ "$(cat "$WORK/modes")" == same ]] || fail "$1: the console was not given back: $(cat "$WORK/modes")"
+}
 
 wait_long() {  # WHAT COMMAND...
     local saved=$DEADLINE_SECONDS
@@ -89,6 +110,7 @@ play() {
     expect_row 20 "$MENU_PROMPT 10"
     type_keys Enter
     expect_exit 0
+    expect_console_back "entry 10"
     snapshot end
     [[ -s $WORK/hra1 ]] || fail "$RUN: no saved game"
     mv "$WORK/hra1" "$WORK/$RUN.saved"
@@ -119,6 +141,7 @@ edit_and_break() {
     type_keys C-c
     expect_row 20 "$MENU_PROMPT 77*Break*"
     expect_exit 0
+    expect_console_back "Ctrl+C"
     snapshot break
 }
 
@@ -164,6 +187,7 @@ too_small() {
     type_keys C-c
     wait_for "the game to end" game_ended
     [[ "$(game_status)" == 0 ]] || fail "$RUN: status $(game_status) after Ctrl+C"
+    expect_console_back "Ctrl+C in a small window"
 }
 
 too_small linux ./run-game
