@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/end_of_program.h"
 #include "game/guide.h"
 #include "game/random_sequence.h"
+#include "terminal/ways_out.h"
 #include "terminal/terminal.h"
 #include "state/game_state.h"
 
