@@ -35,10 +35,7 @@ ConsoleEvents::~ConsoleEvents() {
     CloseHandle(finished_);
 }
 
-int ConsoleEvents::takeInterrupts() {
-    ResetEvent(wake_);
-    return interrupts_.exchange(0);
-}
+int ConsoleEvents::takeInterrupts() { return interrupts_.exchange(0); }
 
 void ConsoleEvents::finished() { SetEvent(finished_); }
 

@@ -21,8 +21,11 @@ public:
     ConsoleEvents(const ConsoleEvents&) = delete;
     ConsoleEvents& operator=(const ConsoleEvents&) = delete;
 
-    // Set when there is something to take; reset by the takes.
+    // Set when there may be something to take.
     HANDLE wakeEvent() const { return wake_; }
+    // Resets the wake event; called before looking, so nothing that comes
+    // after the look is missed and nothing already taken wakes again.
+    void rearm() { ResetEvent(wake_); }
     // Ctrl+C or Ctrl+Break presses signalled since the last take.
     bool interrupted() const { return interrupts_.load() != 0; }
     int takeInterrupts();

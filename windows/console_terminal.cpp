@@ -146,7 +146,10 @@ void ConsoleTerminal::beep() {
 }
 
 bool ConsoleTerminal::pump(DWORD timeoutMs) {
+    // What came meanwhile (a Ctrl+C during a frame) is not waited past.
+    const std::size_t waiting = decoded_.size();
     takeEvents();
+    if (decoded_.size() != waiting) return true;
     const HANDLE handles[2] = {input_, events_.wakeEvent()};
     const DWORD ready = WaitForMultipleObjects(2, handles, FALSE, timeoutMs);
     if (ready == WAIT_TIMEOUT) return false;
@@ -160,6 +163,7 @@ bool ConsoleTerminal::pump(DWORD timeoutMs) {
 }
 
 void ConsoleTerminal::takeEvents() {
+    events_.rearm();
     if (const int event = events_.ending(); event >= 0) {
         ending_ = true;
         throw terminal::TerminatedBySignal(event);

@@ -19,10 +19,15 @@ TEST(ConsoleEvents, CtrlCAndCtrlBreakWakeTheWaitAndAreTakenOnce) {
         EXPECT_TRUE(ConsoleEvents::handle(CTRL_BREAK_EVENT));
     }).join();
     EXPECT_EQ(WaitForSingleObject(events.wakeEvent(), 0), WAIT_OBJECT_0);
+    events.rearm();
     EXPECT_TRUE(events.interrupted());
     EXPECT_EQ(events.takeInterrupts(), 2);
     EXPECT_EQ(events.takeInterrupts(), 0);
     EXPECT_EQ(WaitForSingleObject(events.wakeEvent(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    // One that comes after the look wakes the next wait.
+    std::thread([] { ConsoleEvents::handle(CTRL_C_EVENT); }).join();
+    EXPECT_EQ(WaitForSingleObject(events.wakeEvent(), 0), WAIT_OBJECT_0);
+    EXPECT_EQ(events.takeInterrupts(), 1);
     EXPECT_EQ(events.ending(), -1);
 }
 
