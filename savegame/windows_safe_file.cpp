@@ -17,21 +17,6 @@
 
 namespace savegame {
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-        reset();
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-bool UniqueFd::reset() {
-    if (fd_ < 0) return true;
-    const bool ok = ::_close(fd_) == 0;
-    fd_ = -1;
-    return ok;
-}
-
 namespace {
 
 std::optional<std::wstring> wideOf(const std::string& utf8) {

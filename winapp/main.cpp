@@ -36,5 +36,5 @@ int wmain(int argc, wchar_t* argv[]) {
         if (!windows::writeText(stream, reply->text)) return reply->status == 0 ? kUnwrittenStatus : reply->status;
         return reply->status;
     }
-    return windows::runOnConsole([](terminal::Terminal& terminal) { return game::runGame(terminal, game::Guide::ReadmeFile); });
+    return windows::runOnConsole([](terminal::Terminal& terminal) { return game::runGame(terminal, {}, game::Guide::ReadmeFile); });
 }

@@ -83,6 +83,7 @@ void ConsoleTerminal::open() {
     }
     open_ = true;
     ending_ = false;
+    bellPending_ = false;
     const COORD before = cursorOf(output_);
     send(kProbe);
     const COORD after = cursorOf(output_);
@@ -141,8 +142,16 @@ Key ConsoleTerminal::waitForKeyPress(const terminal::TextScreen& screen) {
     }
 }
 
+// One bell for whatever was refused until the input has been read to its end
+// or the console draws: a paste of refused keys rings at most once a read.
 void ConsoleTerminal::beep() {
-    if (open_) send("\a");
+    if (open_) bellPending_ = true;
+}
+
+void ConsoleTerminal::ringOwedBell() {
+    if (!bellPending_) return;
+    bellPending_ = false;
+    send("\a");
 }
 
 bool ConsoleTerminal::pump(DWORD timeoutMs) {
@@ -152,7 +161,10 @@ bool ConsoleTerminal::pump(DWORD timeoutMs) {
     if (decoded_.size() != waiting) return true;
     const HANDLE handles[2] = {input_, events_.wakeEvent()};
     const DWORD ready = WaitForMultipleObjects(2, handles, FALSE, timeoutMs);
-    if (ready == WAIT_TIMEOUT) return false;
+    if (ready == WAIT_TIMEOUT) {
+        ringOwedBell();
+        return false;
+    }
     if (ready == WAIT_OBJECT_0 + 1) {
         takeEvents();
         return true;
@@ -215,7 +227,7 @@ void ConsoleTerminal::admit(std::deque<Key>& keys) {
             dropped = true;
     }
     keys.clear();
-    if (dropped) send("\a");
+    if (dropped) beep();
 }
 
 bool ConsoleTerminal::readSize() {
@@ -231,6 +243,11 @@ bool ConsoleTerminal::readSize() {
 }
 
 void ConsoleTerminal::present(const terminal::TextScreen& screen) {
+    draw(screen);
+    ringOwedBell();
+}
+
+void ConsoleTerminal::draw(const terminal::TextScreen& screen) {
     // A console that sends no resize event (only the height changed, a
     // window smaller than its buffer) is measured at every frame.
     if (readSize()) {

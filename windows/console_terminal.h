@@ -73,7 +73,10 @@ private:
     void admit(std::deque<terminal::Key>& keys);
     // The console window's size; true when it changed.
     bool readSize();
+    // The frame, then the bell if one is owed.
     void present(const terminal::TextScreen& screen);
+    void draw(const terminal::TextScreen& screen);
+    void ringOwedBell();
     void showTooSmall();
     void drawCells(const terminal::TextScreen& screen);
     // Gives the window back: the user's colours and cursor, on a blank row
@@ -95,6 +98,7 @@ private:
     std::optional<terminal::TextScreen> shown_;  // empty: the console's contents are unknown
     terminal::TextCursor shape_ = terminal::TextCursor::Hidden;
     bool tooSmallShown_ = false;
+    bool bellPending_ = false;
 };
 
 }  // namespace windows
