@@ -1,13 +1,13 @@
 // The texts are code page 852 like every other text of the game and reach the
 // terminal by the same rule: UTF-8 where the locale is, ASCII look-alikes elsewhere.
-#include "tty/command_line.h"
+#include "game/command_line.h"
 
 #include <cstdint>
 #include <initializer_list>
 
 #include "text/cp852.h"
 
-namespace tty {
+namespace game {
 
 namespace {
 
@@ -41,7 +41,7 @@ std::string shown(std::string_view argument) {
 
 }  // namespace
 
-std::optional<CommandLineReply> replyToArguments(std::span<const std::string_view> arguments, bool utf8) {
+std::optional<CommandLineReply> replyToArguments(std::span<const std::string_view> arguments, bool utf8, Guide guide) {
     if (arguments.empty()) return std::nullopt;
     // A wrong argument anywhere wins over a known one before it, as with getopt.
     for (std::string_view argument : arguments) {
@@ -62,7 +62,8 @@ std::optional<CommandLineReply> replyToArguments(std::span<const std::string_vie
                    "Hra sama žádné volby nemá; spusťte ji bez argumentů."_cp,
                    "  -h, --help     vypíše tuto nápovědu"_cp,
                    "  -V, --version  vypíše verzi a licenci"_cp, "",
-                   "Návod ke hře: man estranzo"_cp},
+                   guide == Guide::ManualPage ? "Návod ke hře: man estranzo"_cp
+                                              : "Návod ke hře: soubor README.txt vedle estranzo.exe"_cp},
                   utf8)};
     return CommandLineReply{0, false,
                             lines({"estranzo 1.0", "Copyright (c) 2026 The estranzo developers",
@@ -70,4 +71,4 @@ std::optional<CommandLineReply> replyToArguments(std::span<const std::string_vie
                                   utf8)};
 }
 
-}  // namespace tty
+}  // namespace game
