@@ -16,14 +16,6 @@ namespace {
 // Typed names are relative to this folder, as they are to the start folder in the terminal.
 constexpr const char* kSavedGamesFolder = "/saves";
 
-// The manual is the page's help panel, not a command.
-constexpr game::ManualLines kManualOnPage = {
-    "     Návod a popis hry: tlačítko Nápověda"_cp,
-    "     na této stránce (vedle hry, na telefonu"_cp,
-    "     pod ní)."_cp,
-};
-static_assert(game::keepsClearOfTheLogo(kManualOnPage));
-
 // A failure the game did not expect ends that game, not the page: the line
 // goes below the last screen, where the terminal version writes it too.
 void reportFailure(const char* what) {
@@ -42,7 +34,7 @@ int main() {
         web::UnsavedChanges changes;
         try {
             web::PageTerminal terminal(changes);
-            game::runGame(terminal, [&changes](const state::GameState* state) { changes.watch(state); }, kManualOnPage);
+            game::runGame(terminal, [&changes](const state::GameState* state) { changes.watch(state); }, game::Guide::HelpPanel);
         } catch (const std::exception& e) {
             reportFailure(e.what());
         } catch (...) {

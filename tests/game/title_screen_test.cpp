@@ -84,35 +84,45 @@ TEST_F(TitleScreenFixture, LaysOutEveryRowInItsColours) {
     EXPECT_EQ(console.screen().background(), kBlue);
 }
 
-TEST_F(TitleScreenFixture, CreditAndContactLinesKeepClearOfTheLogo) {
-    show();
-
-    const terminal::TextScreen& screen = terminal.frames.back();
-    for (int row = 14; row <= 21; ++row) {
-        const std::string bytes = screen.rowBytes(row);
-        EXPECT_EQ(bytes.substr(0, 5), "     ") << "row " << row;
-        // Columns 52-69 are the logo's on rows 14-20 and blank below it.
-        EXPECT_EQ(bytes.substr(51, 18).find_first_not_of(row <= 20 ? "\xB0\xB2" : " "), std::string::npos)
-            << "row " << row;
-        EXPECT_EQ(bytes.substr(69).find_first_not_of(' '), std::string::npos) << "row " << row;
-    }
+// estranzo.exe sends the player to the README beside it.
+TEST(TitleScreen, TheWindowsProgramsContactLinesNameTheReadme) {
+    testing_support::GameHarness run{testing_support::keys("x")};
+    run.open(kBrightWhite);
+    game::showTitleScreen(run.console, game::Guide::ReadmeFile);
+    ExpectedScreen expected = expectedTitleScreen();
+    expected.put(17, 1, "     Návod a popis hry: soubor README.txt     ", kBrightWhite);
+    expected.put(18, 1, "     vedle estranzo.exe (ve složce zdrojových", kBrightWhite);
+    expected.put(19, 1, "     kódů hry: README.md).       ", kBrightWhite);
+    expected.expectMatches(run.terminal.frames.back());
 }
 
-TEST(TitleScreen, AnotherFrontEndsManualLinesReplaceRows17To19Only) {
-    static constexpr game::ManualLines kElsewhere = {"     Návod: jinde"_cp, "     (druhý řádek)"_cp, "     třetí."_cp};
-    static_assert(game::keepsClearOfTheLogo(kElsewhere));
-    testing_support::GameHarness run(testing_support::keys("x"));
+// The web page sends the player to its help panel.
+TEST(TitleScreen, TheWebPagesContactLinesNameItsHelp) {
+    testing_support::GameHarness run{testing_support::keys("x")};
     run.open(kBrightWhite);
-    game::showTitleScreen(run.console, kElsewhere);
-
+    game::showTitleScreen(run.console, game::Guide::HelpPanel);
     ExpectedScreen expected = expectedTitleScreen();
-    for (int row = 17; row <= 19; ++row) expected.put(row, 1, std::string(51, ' '), kBrightWhite);
-    expected.put(17, 1, "     Návod: jinde", kBrightWhite);
-    expected.put(18, 1, "     (druhý řádek)", kBrightWhite);
-    expected.put(19, 1, "     třetí.", kBrightWhite);
+    expected.put(17, 1, "     Návod a popis hry: tlačítko Nápověda  ", kBrightWhite);
+    expected.put(18, 1, "     na této stránce (vedle hry, na telefonu", kBrightWhite);
+    expected.put(19, 1, "     pod ní).                ", kBrightWhite);
     expected.expectMatches(run.terminal.frames.back());
-    EXPECT_FALSE(game::keepsClearOfTheLogo({"     Návod a popis hry: o jednu pozici delší než logo"_cp, "     ", "     "}));
-    EXPECT_FALSE(game::keepsClearOfTheLogo({"Návod bez odsazení"_cp, "     ", "     "}));
+}
+
+TEST(TitleScreen, CreditAndContactLinesKeepClearOfTheLogo) {
+    for (const game::Guide guide : {game::Guide::ManualPage, game::Guide::ReadmeFile, game::Guide::HelpPanel}) {
+        testing_support::GameHarness run{testing_support::keys("x")};
+        run.open(kBrightWhite);
+        game::showTitleScreen(run.console, guide);
+        const terminal::TextScreen& screen = run.terminal.frames.back();
+        for (int row = 14; row <= 21; ++row) {
+            const std::string bytes = screen.rowBytes(row);
+            EXPECT_EQ(bytes.substr(0, 5), "     ") << "row " << row;
+            // Columns 52-69 are the logo's on rows 14-20 and blank below it.
+            EXPECT_EQ(bytes.substr(51, 18).find_first_not_of(row <= 20 ? "\xB0\xB2" : " "), std::string::npos)
+                << "row " << row;
+            EXPECT_EQ(bytes.substr(69).find_first_not_of(' '), std::string::npos) << "row " << row;
+        }
+    }
 }
 
 TEST(TitleScreen, KeyThatEndsItStaysTypedForTheMainMenu) {

@@ -1,5 +1,5 @@
 // The arguments the program answers without starting the game.
-#include "tty/command_line.h"
+#include "game/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-using tty::replyToArguments;
+using game::replyToArguments;
 
 namespace {
 
 constexpr std::string_view kUsageUtf8 = "Použití: estranzo [-h | --help | -V | --version]\n";
 constexpr std::string_view kUsageAscii = "Pouziti: estranzo [-h | --help | -V | --version]\n";
 
-std::optional<tty::CommandLineReply> reply(std::vector<std::string_view> arguments, bool utf8 = true) {
+std::optional<game::CommandLineReply> reply(std::vector<std::string_view> arguments, bool utf8 = true) {
     return replyToArguments(arguments, utf8);
 }
 
@@ -69,12 +69,21 @@ TEST(CommandLine, EachFormGivesItsTextStreamAndStatus) {
 }
 
 TEST(CommandLine, HelpSaysWhatTheGameIsThatItTakesNoOptionsAndWhereTheManualIs) {
-    for (bool utf8 : {true, false}) {
-        SCOPED_TRACE(utf8 ? "UTF-8" : "ASCII");
-        const std::string text = reply({"--help"}, utf8)->text;
+    struct Case {
+        bool utf8;
+        game::Guide guide;
+        std::string_view guideLine;
+    };
+    for (const Case& c : {Case{true, game::Guide::ManualPage, "Návod ke hře: man estranzo\n"},
+                          Case{false, game::Guide::ManualPage, "Navod ke hre: man estranzo\n"},
+                          Case{true, game::Guide::ReadmeFile, "Návod ke hře: soubor README.txt vedle estranzo.exe\n"},
+                          Case{true, game::Guide::HelpPanel, "Návod ke hře: tlačítko Nápověda na stránce hry\n"}}) {
+        const bool utf8 = c.utf8;
+        SCOPED_TRACE(c.guideLine);
+        const std::string text = replyToArguments(std::vector<std::string_view>{"--help"}, utf8, c.guide)->text;
         EXPECT_NE(text.find(utf8 ? "cestovního cirkusu" : "cestovniho cirkusu"), std::string::npos);
         EXPECT_NE(text.find(utf8 ? "žádné volby nemá" : "zadne volby nema"), std::string::npos);
-        EXPECT_NE(text.find("man estranzo\n"), std::string::npos);
+        EXPECT_TRUE(text.ends_with(c.guideLine));
         EXPECT_EQ(text.back(), '\n');
         // Every line fits an 80-column terminal (UTF-8 continuation bytes take no column).
         int column = 0;

@@ -1,13 +1,13 @@
 // The texts are code page 852 like every other text of the game and reach the
 // terminal by the same rule: UTF-8 where the locale is, ASCII look-alikes elsewhere.
-#include "tty/command_line.h"
+#include "game/command_line.h"
 
 #include <cstdint>
 #include <initializer_list>
 
 #include "text/cp852.h"
 
-namespace tty {
+namespace game {
 
 namespace {
 
@@ -39,9 +39,21 @@ std::string shown(std::string_view argument) {
     return out;
 }
 
+std::string_view guideLine(Guide guide) {
+    switch (guide) {
+    case Guide::ManualPage:
+        return "Návod ke hře: man estranzo"_cp;
+    case Guide::ReadmeFile:
+        return "Návod ke hře: soubor README.txt vedle estranzo.exe"_cp;
+    case Guide::HelpPanel:
+        break;
+    }
+    return "Návod ke hře: tlačítko Nápověda na stránce hry"_cp;
+}
+
 }  // namespace
 
-std::optional<CommandLineReply> replyToArguments(std::span<const std::string_view> arguments, bool utf8) {
+std::optional<CommandLineReply> replyToArguments(std::span<const std::string_view> arguments, bool utf8, Guide guide) {
     if (arguments.empty()) return std::nullopt;
     // A wrong argument anywhere wins over a known one before it, as with getopt.
     for (std::string_view argument : arguments) {
@@ -62,7 +74,7 @@ std::optional<CommandLineReply> replyToArguments(std::span<const std::string_vie
                    "Hra sama žádné volby nemá; spusťte ji bez argumentů."_cp,
                    "  -h, --help     vypíše tuto nápovědu"_cp,
                    "  -V, --version  vypíše verzi a licenci"_cp, "",
-                   "Návod ke hře: man estranzo"_cp},
+                   guideLine(guide)},
                   utf8)};
     return CommandLineReply{0, false,
                             lines({"estranzo 1.0", "Copyright (c) 2026 The estranzo developers",
@@ -70,4 +82,4 @@ std::optional<CommandLineReply> replyToArguments(std::span<const std::string_vie
                                   utf8)};
 }
 
-}  // namespace tty
+}  // namespace game
