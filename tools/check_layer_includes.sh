@@ -32,6 +32,19 @@ layer_of_include() {
     esac
 }
 
+# The repo's files, or, in sources without git history (a source package),
+# every file under the given patterns.
+repo_files() {
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files --cached --others --exclude-standard "$@" 2>/dev/null
+    else
+        local pattern
+        for pattern in "$@"; do
+            find "${pattern%%/\**}" -path "$pattern" -type f 2>/dev/null || true
+        done
+    fi
+}
+
 status=0
 check() {  # FILE LAYER
     local file=$1 layer=$2 header included
@@ -46,15 +59,15 @@ check() {  # FILE LAYER
 }
 
 for layer in "${!allowed[@]}"; do
-    while IFS= read -r file; do check "$file" "$layer"; done < <(git ls-files --cached --others --exclude-standard "$layer/*.h" "$layer/*.cpp")
-    while IFS= read -r file; do check "$file" "$layer"; done 2>/dev/null < <(git ls-files --cached --others --exclude-standard "tests/$layer/*.h" "tests/$layer/*.cpp" 2>/dev/null)
+    while IFS= read -r file; do check "$file" "$layer"; done < <(repo_files "$layer/*.h" "$layer/*.cpp")
+    while IFS= read -r file; do check "$file" "$layer"; done < <(repo_files "tests/$layer/*.h" "tests/$layer/*.cpp")
 done
 while IFS= read -r file; do
     check "$file" "$(support_layer "${file#tests/}")"
-done < <(git ls-files --cached --others --exclude-standard 'tests/support/*.h' 'tests/support/*.cpp')
+done < <(repo_files 'tests/support/*.h' 'tests/support/*.cpp')
 
 # The engine stays pure: no operating-system interface in it.
-if posix=$(git grep -n -E '#[[:space:]]*include[[:space:]]*<(unistd|termios|poll|signal|fcntl|pthread|langinfo|sys/[a-z_]+)\.h>' -- terminal); then
+if posix=$(grep -rn -E '#[[:space:]]*include[[:space:]]*<(unistd|termios|poll|signal|fcntl|pthread|langinfo|sys/[a-z_]+)\.h>' terminal); then
     echo "$posix" | sed 's/$/   (the terminal layer includes a POSIX header)/'
     status=1
 fi
