@@ -53,5 +53,10 @@ if(NOT ESTRANZO_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   set(ESTRANZO_SOURCE_DATE_EPOCH "")
 endif()
 
-add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
-                    -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+# The sources map to "." as dpkg-buildflags maps them; a build folder outside
+# the sources gets a name of its own.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
+cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${PROJECT_BINARY_DIR}" NORMALIZE binary_inside_sources)
+if(NOT binary_inside_sources)
+  add_compile_options(-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build)
+endif()
