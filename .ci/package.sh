@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 source .ci/install.sh
 
 # dpkg-dev and file compute the dependencies; man-db answers man -w.
-install_missing g++ cmake dpkg-dev file lintian desktop-file-utils man-db tmux
+install_missing g++ cmake make dpkg-dev file lintian desktop-file-utils man-db tmux
 
 fail() { echo "package: FAIL: $*" >&2; exit 1; }
 
@@ -20,7 +20,6 @@ version=$(dpkg-deb -f "$deb" Version)
 echo "package: $deb"
 
 lintian --fail-on error --display-info "$deb"
-desktop-file-validate packaging/estranzo.desktop
 
 # The package's files (its folders are shared with other packages).
 mapfile -t files < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./|/|; /[^/]$/p')
@@ -41,6 +40,9 @@ done
     fail "--version says '$(/usr/games/estranzo --version | head -n 1)', the package is $version"
 [[ "$(man -w estranzo)" == /usr/share/man/man6/estranzo.6.gz ]] || fail "man -w estranzo: $(man -w estranzo 2>&1)"
 desktop-file-validate /usr/share/applications/estranzo.desktop
+# Root's PATH on Debian has no /usr/games: the entry names the game by its path.
+grep -qx 'Exec=/usr/games/estranzo' /usr/share/applications/estranzo.desktop ||
+    fail "the desktop entry does not start /usr/games/estranzo: $(grep '^Exec' /usr/share/applications/estranzo.desktop)"
 
 # The installed game as a player meets it: in tmux to the main menu and out
 # with entry 10 (status 0), and its answers without a terminal.

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
 
-install_missing g++ cmake tmux emscripten chromium
+install_missing g++ cmake make tmux emscripten chromium
 # The machine's own Node.js and npm where it has them, Debian's otherwise.
 command -v node >/dev/null || install_missing nodejs
 command -v npm >/dev/null || install_missing npm

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace bench {
 
@@ -26,23 +26,23 @@ Distribution microseconds(std::vector<std::int64_t> nanos) {
 
 namespace {
 
-bool looksAlike(const console::Cell& a, const console::Cell& b) {
+bool looksAlike(const terminal::Cell& a, const terminal::Cell& b) {
     if (a.ch != b.ch || (a.bg & 15) != (b.bg & 15)) return false;
     return a.ch == ' ' || (a.fg & 15) == (b.fg & 15);
 }
 
 }  // namespace
 
-std::size_t changedCellBytes(const console::TextScreen* last, const console::TextScreen& next, bool strict) {
+std::size_t changedCellBytes(const terminal::TextScreen* last, const terminal::TextScreen& next, bool strict) {
     std::size_t bytes = 0;
     std::string utf8;
-    for (int row = 1; row <= console::kRows; ++row) {
-        for (int column = 1; column <= console::kColumns; ++column) {
-            const console::Cell& cell = next.cell(row, column);
+    for (int row = 1; row <= terminal::kRows; ++row) {
+        for (int column = 1; column <= terminal::kColumns; ++column) {
+            const terminal::Cell& cell = next.cell(row, column);
             if (last && (strict ? last->cell(row, column) == cell : looksAlike(last->cell(row, column), cell)))
                 continue;
             utf8.clear();
-            cp852::appendUtf8(utf8, cp852::toUnicode(cell.ch));
+            text::cp852::appendUtf8(utf8, text::cp852::toUnicode(cell.ch));
             bytes += utf8.size();
         }
     }

@@ -24,7 +24,7 @@ Distribution microseconds(std::vector<std::int64_t> nanos);
 // A cell looks different when its character or background differs, or its
 // foreground under a character other than a blank; with `strict` any
 // difference counts.
-std::size_t changedCellBytes(const console::TextScreen* last, const console::TextScreen& next, bool strict);
+std::size_t changedCellBytes(const terminal::TextScreen* last, const terminal::TextScreen& next, bool strict);
 
 // "1 234 567"
 std::string grouped(std::size_t value);

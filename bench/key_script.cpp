@@ -164,8 +164,8 @@ KeyScript sessionScript(std::size_t minimumKeys) {
 }
 
 void writeSessionFiles(const std::string& folder) {
-    game::GameState state;
-    game::setStartValues(state);
+    state::GameState state;
+    state::setStartValues(state);
     state.rings = 1;
     state.capital = 100;
     state.wagesPerTurn = 5000;

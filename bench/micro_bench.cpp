@@ -10,15 +10,15 @@
 #include "bench/key_script.h"
 #include "bench/recording_terminal.h"
 #include "terminal/key_decoder.h"
-#include "console/number_format.h"
+#include "text/number_format.h"
 #include "terminal/presenter.h"
 #include "game/game.h"
 
 namespace {
 
 // The title screen, the main menu, the menu with "5" typed, the status report.
-const std::vector<console::TextScreen>& sampleFrames() {
-    static const std::vector<console::TextScreen> frames = [] {
+const std::vector<terminal::TextScreen>& sampleFrames() {
+    static const std::vector<terminal::TextScreen> frames = [] {
         bench::KeyScript script;
         script.press(bench::keys::kF1);
         script.type("5\r");
@@ -29,11 +29,11 @@ const std::vector<console::TextScreen>& sampleFrames() {
     return frames;
 }
 
-void present(benchmark::State& state, const console::TextScreen* last, const console::TextScreen& next) {
-    const console::PresentOptions options = bench::ptyPresentOptions();
+void present(benchmark::State& state, const terminal::TextScreen* last, const terminal::TextScreen& next) {
+    const terminal::PresentOptions options = bench::ptyPresentOptions();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string out = console::presentFrame(last, next, options);
+        std::string out = terminal::presentFrame(last, next, options);
         bytes = out.size();
         benchmark::DoNotOptimize(out);
     }
@@ -49,9 +49,9 @@ void BM_DecodeSessionKeys(benchmark::State& state) {
     const bench::KeyScript script = bench::sessionScript(10000);
     std::string bytes;
     for (const std::string& key : script.keys()) bytes += key;
-    std::deque<console::Key> keys;
+    std::deque<terminal::Key> keys;
     for (auto _ : state) {
-        console::KeyDecoder decoder;
+        terminal::KeyDecoder decoder;
         for (char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte), keys);
         decoder.timeout(keys);
         benchmark::DoNotOptimize(keys.size());
@@ -63,11 +63,11 @@ void BM_DecodeSessionKeys(benchmark::State& state) {
 
 template <typename T>
 void BM_FormatNumber(benchmark::State& state, T value) {
-    for (auto _ : state) benchmark::DoNotOptimize(console::formatNumber(value));
+    for (auto _ : state) benchmark::DoNotOptimize(text::formatNumber(value));
 }
 
 void BM_FormatGrouped(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(console::formatGrouped(24199.5f));
+    for (auto _ : state) benchmark::DoNotOptimize(text::formatGrouped(24199.5f));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace bench {
 
@@ -57,25 +57,25 @@ private:
     int fds_[2] = {-1, -1};
 };
 
-using Cells = std::array<console::Cell, console::kRows * console::kColumns>;
+using Cells = std::array<terminal::Cell, terminal::kRows * terminal::kColumns>;
 
 // The game's blue under the body text's light magenta: what most blanks become.
-constexpr console::Cell kBackground{' ', 13, 1};
+constexpr terminal::Cell kBackground{' ', 13, 1};
 
 // A frame's cells with the blanks' foreground chosen as described in the header.
-void fairCells(const console::TextScreen& frame, Cells& cells) {
-    for (int row = 1; row <= console::kRows; ++row) {
-        console::Cell* line = &cells[static_cast<std::size_t>((row - 1) * console::kColumns)];
+void fairCells(const terminal::TextScreen& frame, Cells& cells) {
+    for (int row = 1; row <= terminal::kRows; ++row) {
+        terminal::Cell* line = &cells[static_cast<std::size_t>((row - 1) * terminal::kColumns)];
         int lastCharacter = 0, firstForeground = -1;
-        for (int column = 1; column <= console::kColumns; ++column)
+        for (int column = 1; column <= terminal::kColumns; ++column)
             if (frame.cell(row, column).ch != ' ') {
                 lastCharacter = column;
                 if (firstForeground < 0) firstForeground = frame.cell(row, column).fg;
             }
         int before = firstForeground;  // the foreground of the character before, or of the row's first
-        for (int column = 1; column <= console::kColumns; ++column) {
-            const console::Cell& cell = frame.cell(row, column);
-            console::Cell& shown = line[column - 1];
+        for (int column = 1; column <= terminal::kColumns; ++column) {
+            const terminal::Cell& cell = frame.cell(row, column);
+            terminal::Cell& shown = line[column - 1];
             if (cell.ch != ' ') {
                 shown = cell;
                 before = cell.fg;
@@ -84,14 +84,14 @@ void fairCells(const console::TextScreen& frame, Cells& cells) {
             // Behind the last character the background's, so that ncurses can erase to the end.
             const bool inside = before >= 0 && column < lastCharacter;
             const int fg = inside ? before : (cell.bg & 15) == kBackground.bg ? kBackground.fg : cell.fg;
-            shown = console::Cell{' ', static_cast<std::uint8_t>(fg), cell.bg};
+            shown = terminal::Cell{' ', static_cast<std::uint8_t>(fg), cell.bg};
         }
     }
 }
 
 }  // namespace
 
-CursesBytes ncursesBytes(const std::vector<console::TextScreen>& frames, bool fair) {
+CursesBytes ncursesBytes(const std::vector<terminal::TextScreen>& frames, bool fair) {
     CursesBytes bytes;
     Pipe pipe;
     FILE* out = fdopen(dup(pipe.writeEnd()), "w");
@@ -114,7 +114,7 @@ CursesBytes ncursesBytes(const std::vector<console::TextScreen>& frames, bool fa
     bytes.setup = pipe.drain();
 
     std::map<std::pair<int, int>, short> pairs;
-    auto pairOf = [&pairs](const console::Cell& cell) {
+    auto pairOf = [&pairs](const terminal::Cell& cell) {
         const auto key = std::make_pair(cell.fg & 15, cell.bg & 15);
         auto found = pairs.find(key);
         if (found != pairs.end()) return found->second;
@@ -134,27 +134,27 @@ CursesBytes ncursesBytes(const std::vector<console::TextScreen>& frames, bool fa
 
     Cells cells;
     int cursorShown = -1;
-    for (const console::TextScreen& frame : frames) {
+    for (const terminal::TextScreen& frame : frames) {
         if (fair) fairCells(frame, cells);
-        for (int row = 1; row <= console::kRows; ++row) {
-            for (int column = 1; column <= console::kColumns; ++column) {
-                const console::Cell& cell =
-                    fair ? cells[static_cast<std::size_t>((row - 1) * console::kColumns + column - 1)] : frame.cell(row, column);
-                const wchar_t text[2] = {static_cast<wchar_t>(cp852::toUnicode(cell.ch)), L'\0'};
+        for (int row = 1; row <= terminal::kRows; ++row) {
+            for (int column = 1; column <= terminal::kColumns; ++column) {
+                const terminal::Cell& cell =
+                    fair ? cells[static_cast<std::size_t>((row - 1) * terminal::kColumns + column - 1)] : frame.cell(row, column);
+                const wchar_t text[2] = {static_cast<wchar_t>(text::cp852::toUnicode(cell.ch)), L'\0'};
                 cchar_t c;
                 setcchar(&c, text, A_NORMAL, pairOf(cell), nullptr);
                 mvadd_wch(row - 1, column - 1, &c);  // the last cell reports ERR, but is drawn
             }
         }
-        const console::TextCursor state = frame.textCursor();
-        const int wanted = state == console::TextCursor::Hidden ? 0 : state == console::TextCursor::Tall ? 2 : 1;
+        const terminal::TextCursor state = frame.textCursor();
+        const int wanted = state == terminal::TextCursor::Hidden ? 0 : state == terminal::TextCursor::Tall ? 2 : 1;
         if (wanted != cursorShown) {
             curs_set(wanted);
             // A hidden cursor may stay wherever drawing left it.
             leaveok(stdscr, wanted == 0 ? TRUE : FALSE);
             cursorShown = wanted;
         }
-        if (wanted) move(frame.cursorRow() - 1, std::min(frame.cursorColumn(), console::kColumns) - 1);
+        if (wanted) move(frame.cursorRow() - 1, std::min(frame.cursorColumn(), terminal::kColumns) - 1);
         refresh();
         fflush(out);
         bytes.perFrame.push_back(pipe.drain());

@@ -24,7 +24,7 @@ struct CursesBytes {
 // the window background the game's blue under light magenta (bkgd), and
 // scrolling and line insertion allowed (idlok). Without it: the frames as they
 // are, no background, idlok off, as the benchmark first measured it.
-CursesBytes ncursesBytes(const std::vector<console::TextScreen>& frames, bool fair);
+CursesBytes ncursesBytes(const std::vector<terminal::TextScreen>& frames, bool fair);
 
 
 }  // namespace bench

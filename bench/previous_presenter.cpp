@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace bench {
 
-using namespace console;
+using namespace terminal;
 
 namespace {
 
@@ -123,7 +123,7 @@ private:
 
     std::size_t glyphBytes(std::uint8_t ch) const {
         if (!options_.utf8) return 1;
-        const char32_t c = cp852::toUnicode(ch);
+        const char32_t c = text::cp852::toUnicode(ch);
         return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
     }
 
@@ -186,11 +186,11 @@ private:
     // The terminal's bytes for one code page 852 byte.
     void appendGlyph(std::uint8_t ch) {
         if (options_.utf8)
-            cp852::appendUtf8(out_, cp852::toUnicode(ch));
+            text::cp852::appendUtf8(out_, text::cp852::toUnicode(ch));
         else if (options_.singleByteOutput)
             out_ += (*options_.singleByteOutput)[ch];
         else
-            out_ += cp852::toAscii(ch);
+            out_ += text::cp852::toAscii(ch);
     }
 
     const TextScreen& next_;

@@ -7,7 +7,7 @@
 
 namespace bench {
 
-std::string previousPresentFrame(const console::TextScreen* last, const console::TextScreen& next,
-                                 const console::PresentOptions& options);
+std::string previousPresentFrame(const terminal::TextScreen* last, const terminal::TextScreen& next,
+                                 const terminal::PresentOptions& options);
 
 }  // namespace bench

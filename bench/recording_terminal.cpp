@@ -10,7 +10,7 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "posix/terminal_sequences.h"
+#include "tty/terminal_sequences.h"
 
 namespace bench {
 
@@ -20,9 +20,9 @@ std::int64_t threadCpuNanos() {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-console::PresentOptions ptyPresentOptions() {
-    console::PresentOptions options;
-    options.backgroundColorErase = console::erasesInBackgroundColor("xterm-256color");
+terminal::PresentOptions ptyPresentOptions() {
+    terminal::PresentOptions options;
+    options.backgroundColorErase = tty::erasesInBackgroundColor("xterm-256color");
     return options;
 }
 
@@ -49,34 +49,34 @@ void RecordingTerminal::send(std::string_view bytes) {
     }
 }
 
-void RecordingTerminal::open() { send(console::enterSequence(options_.terminalRows)); }
+void RecordingTerminal::open() { send(tty::enterSequence(options_.terminalRows)); }
 
-void RecordingTerminal::close(const console::TextScreen& finalScreen) {
+void RecordingTerminal::close(const terminal::TextScreen& finalScreen) {
     send(present_(shown_ ? &*shown_ : nullptr, finalScreen, options_, &shape_));
-    send(console::leaveSequence());
+    send(tty::leaveSequence());
     output.back() += pending_;
     pending_.clear();
     if (keepFrames_) frames.push_back(finalScreen);
 }
 
-void RecordingTerminal::takeWaitingKeys(std::deque<console::Key>&) {
+void RecordingTerminal::takeWaitingKeys(std::deque<terminal::Key>&) {
     // The next key is sent only once the game waits for it.
 }
 
-console::Key RecordingTerminal::decodeNext() {
+terminal::Key RecordingTerminal::decodeNext() {
     while (decoded_.empty()) {
-        if (next_ == script_.size()) throw console::InputEnded();
+        if (next_ == script_.size()) throw terminal::InputEnded();
         for (char byte : script_.keys()[next_]) decoder_.feed(static_cast<std::uint8_t>(byte), decoded_);
         if (decoder_.pending()) decoder_.timeout(decoded_);
         ++next_;
         if (decoded_.size() > 1) throw std::logic_error("a script entry that is more than one key");
     }
-    const console::Key key = decoded_.front();
+    const terminal::Key key = decoded_.front();
     decoded_.pop_front();
     return key;
 }
 
-console::Key RecordingTerminal::waitForKeyPress(const console::TextScreen& screen) {
+terminal::Key RecordingTerminal::waitForKeyPress(const terminal::TextScreen& screen) {
     send(present_(shown_ ? &*shown_ : nullptr, screen, options_, &shape_));
     const std::int64_t end = threadCpuNanos();
     if (next_ > 0) cpuNanos.push_back(end - keyStart_);
@@ -91,7 +91,7 @@ console::Key RecordingTerminal::waitForKeyPress(const console::TextScreen& scree
     }
 
     output.emplace_back();
-    if (next_ == script_.size()) throw console::InputEnded();
+    if (next_ == script_.size()) throw terminal::InputEnded();
     keyStart_ = threadCpuNanos();
     return decodeNext();
 }

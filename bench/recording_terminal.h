@@ -19,29 +19,29 @@ namespace bench {
 
 // What the game's own terminal code chooses for the benchmark's pty
 // (TERM=xterm-256color, UTF-8, 80 x 25).
-console::PresentOptions ptyPresentOptions();
+terminal::PresentOptions ptyPresentOptions();
 
 // A presenter: the real one, or the previous one to compare with.
-using PresentFunction = std::string (*)(const console::TextScreen* last, const console::TextScreen& next,
-                                        const console::PresentOptions& options, console::TextCursor* shape);
+using PresentFunction = std::string (*)(const terminal::TextScreen* last, const terminal::TextScreen& next,
+                                        const terminal::PresentOptions& options, terminal::TextCursor* shape);
 
-class RecordingTerminal : public console::Terminal {
+class RecordingTerminal : public terminal::Terminal {
 public:
     // `keepFrames` off keeps only the counts (the micro benchmarks need frames,
     // the CPU figures do not need the memory).
-    RecordingTerminal(const KeyScript& script, bool keepFrames, PresentFunction present = console::presentFrame);
+    RecordingTerminal(const KeyScript& script, bool keepFrames, PresentFunction present = terminal::presentFrame);
     ~RecordingTerminal() override;
     RecordingTerminal(const RecordingTerminal&) = delete;
     RecordingTerminal& operator=(const RecordingTerminal&) = delete;
 
     void open() override;
-    void close(const console::TextScreen& finalScreen) override;
-    void takeWaitingKeys(std::deque<console::Key>& keys) override;
-    console::Key waitForKeyPress(const console::TextScreen& screen) override;
+    void close(const terminal::TextScreen& finalScreen) override;
+    void takeWaitingKeys(std::deque<terminal::Key>& keys) override;
+    terminal::Key waitForKeyPress(const terminal::TextScreen& screen) override;
     void beep() override;
 
     // The screen at every wait, then the final screen.
-    std::vector<console::TextScreen> frames;
+    std::vector<terminal::TextScreen> frames;
     // output[0]: the bytes up to the first wait; output[k]: those key k caused,
     // the last one including the final screen and the way out (which has an
     // entry of its own when the script runs out at a wait).
@@ -54,16 +54,16 @@ public:
 
 private:
     void send(std::string_view bytes);
-    console::Key decodeNext();
+    terminal::Key decodeNext();
 
     const KeyScript& script_;
     const bool keepFrames_;
     const PresentFunction present_;
-    console::PresentOptions options_ = ptyPresentOptions();
-    console::KeyDecoder decoder_;
-    std::deque<console::Key> decoded_;
-    std::optional<console::TextScreen> shown_;
-    console::TextCursor shape_ = console::TextCursor::Hidden;  // the cursor shape last sent
+    terminal::PresentOptions options_ = ptyPresentOptions();
+    terminal::KeyDecoder decoder_;
+    std::deque<terminal::Key> decoded_;
+    std::optional<terminal::TextScreen> shown_;
+    terminal::TextCursor shape_ = terminal::TextCursor::Hidden;  // the cursor shape last sent
     std::string pending_;  // what the key under way has sent so far
     std::size_t next_ = 0;
     std::int64_t keyStart_ = 0;

@@ -99,7 +99,7 @@ std::string format(const char* pattern, double a, double b = 0) {
 }
 
 struct InProcess {
-    std::vector<console::TextScreen> frames;
+    std::vector<terminal::TextScreen> frames;
     std::vector<std::string> output;
     std::vector<std::int64_t> cpuNanos;
     std::size_t keysPlayed = 0;
@@ -107,12 +107,12 @@ struct InProcess {
 };
 
 // The previous presenter behind the real one's signature: it knows no shape.
-std::string previousPresenter(const console::TextScreen* last, const console::TextScreen& next,
-                              const console::PresentOptions& options, console::TextCursor*) {
+std::string previousPresenter(const terminal::TextScreen* last, const terminal::TextScreen& next,
+                              const terminal::PresentOptions& options, terminal::TextCursor*) {
     return previousPresentFrame(last, next, options);
 }
 
-InProcess playInProcess(const KeyScript& script, PresentFunction present = console::presentFrame) {
+InProcess playInProcess(const KeyScript& script, PresentFunction present = terminal::presentFrame) {
     TempFolder folder;
     const fs::path home = fs::current_path();
     fs::current_path(folder.path());
@@ -215,7 +215,7 @@ int main(int argc, char** argv) try {
     bool everyScreen = true;
     for (const ScreenMark& mark : screensToVisit()) {
         const auto count = std::count_if(inProcess.frames.begin(), inProcess.frames.end(),
-                                         [&](const console::TextScreen& f) { return f.dump().find(mark.text) != std::string::npos; });
+                                         [&](const terminal::TextScreen& f) { return f.dump().find(mark.text) != std::string::npos; });
         everyScreen = everyScreen && count > 0;
         std::printf(" %s %ld;", mark.name.c_str(), static_cast<long>(count));
     }
@@ -224,22 +224,22 @@ int main(int argc, char** argv) try {
     // 3. The byte figures of the frame sequence: the presenter's outputs
     // again (as the game sends them), the previous presenter's on the same
     // frames, the changed cells, and each output replayed on a model terminal.
-    const console::PresentOptions naive;
-    const console::PresentOptions present = bench::ptyPresentOptions();
+    const terminal::PresentOptions naive;
+    const terminal::PresentOptions present = bench::ptyPresentOptions();
     std::size_t changedCells = 0, strictChangedCells = 0, fullRedraw = 0, presenterBytes = 0, previousBytes = 0;
     std::size_t framesReplayed = 0;
     std::string firstReplayError;
     std::vector<std::size_t> presenterPerFrame;
     {
         testing_support::ModelTerminal model(present.terminalRows, present.terminalColumns, present.backgroundColorErase);
-        console::TextCursor shape = console::TextCursor::Hidden;
+        terminal::TextCursor shape = terminal::TextCursor::Hidden;
         for (std::size_t i = 0; i < inProcess.frames.size(); ++i) {
-            const console::TextScreen* last = i ? &inProcess.frames[i - 1] : nullptr;
-            const console::TextScreen& frame = inProcess.frames[i];
+            const terminal::TextScreen* last = i ? &inProcess.frames[i - 1] : nullptr;
+            const terminal::TextScreen& frame = inProcess.frames[i];
             changedCells += changedCellBytes(last, frame, false);
             strictChangedCells += changedCellBytes(last, frame, true);
-            fullRedraw += console::presentFrame(nullptr, frame, naive).size();
-            const std::string out = console::presentFrame(last, frame, present, &shape);
+            fullRedraw += terminal::presentFrame(nullptr, frame, naive).size();
+            const std::string out = terminal::presentFrame(last, frame, present, &shape);
             presenterPerFrame.push_back(out.size());
             presenterBytes += out.size();
             previousBytes += previousPresentFrame(last, frame, present).size();
@@ -283,7 +283,7 @@ int main(int argc, char** argv) try {
         std::size_t frames = 0, presenter = 0, changedCells = 0, curses = 0;
     } small, large;
     for (std::size_t i = 0; i < inProcess.frames.size(); ++i) {
-        const console::TextScreen* last = i ? &inProcess.frames[i - 1] : nullptr;
+        const terminal::TextScreen* last = i ? &inProcess.frames[i - 1] : nullptr;
         const std::size_t changed = changedCellBytes(last, inProcess.frames[i], false);
         Share& share = changed <= 80 ? small : large;
         ++share.frames;

@@ -1,23 +1,37 @@
-# The code's layers, each a static library of one folder that links only the
-# layers below it:
+# The code's layers, each a static library of the folder of its name that
+# links only the layers below it. The estranzo_layer and estranzo_program calls
+# in the top CMakeLists.txt are the one list of the layers and their edges: the
+# tests' CMake reads it from the global properties set here, and
+# tools/check_layer_includes.sh reads the calls themselves.
 #
-#   app (the terminal program)
-#    |        \
-#   game       posix
-#    |           |
-#   savegame     |
-#    |     \     |
-#   state  console
-#      \     |  /
-#       terminal
+# estranzo_layer(NAME [DEPENDS lower layers...]) defines estranzo_<NAME> from
+# NAME/*.cpp, and a link check that links the whole of the layer's archive with
+# only its declared dependencies, so that a layer that calls into a layer above
+# it fails to link.
 #
-# estranzo_layer(NAME FOLDER [DEPENDS lower layers...]) defines
-# estranzo_<NAME> from FOLDER/*.cpp, and a link check that links the whole of
-# the layer's archive with only its declared dependencies, so that a layer that
-# calls into a layer above it fails to link.
-function(estranzo_layer name folder)
-  cmake_parse_arguments(PARSE_ARGV 2 LAYER "" "" "DEPENDS")
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+# estranzo_program(FOLDER TARGET DEPENDS layers...) defines a program, a top
+# that no layer stands on (app, web), from FOLDER/*.cpp.
+
+# Every layer a layer stands on, directly or through another.
+function(estranzo_layer_closure out)
+  set(closure)
+  set(pending ${ARGN})
+  while(pending)
+    list(POP_FRONT pending lower)
+    if(NOT lower IN_LIST closure)
+      list(APPEND closure ${lower})
+      get_property(below GLOBAL PROPERTY ESTRANZO_LAYER_${lower}_DEPENDS)
+      list(APPEND pending ${below})
+    endif()
+  endwhile()
+  set(${out} ${closure} PARENT_SCOPE)
+endfunction()
+
+function(estranzo_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "" "DEPENDS")
+  set_property(GLOBAL APPEND PROPERTY ESTRANZO_LAYERS ${name})
+  set_property(GLOBAL PROPERTY ESTRANZO_LAYER_${name}_DEPENDS ${LAYER_DEPENDS})
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
   add_library(estranzo_${name} STATIC ${sources})
   target_include_directories(estranzo_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   foreach(lower IN LISTS LAYER_DEPENDS)
@@ -32,5 +46,14 @@ function(estranzo_layer name folder)
   target_link_libraries(estranzo_${name}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,estranzo_${name}>")
   foreach(lower IN LISTS LAYER_DEPENDS)
     target_link_libraries(estranzo_${name}_link_check PRIVATE estranzo_${lower})
+  endforeach()
+endfunction()
+
+function(estranzo_program folder target)
+  cmake_parse_arguments(PARSE_ARGV 2 PROGRAM "" "" "DEPENDS")
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  add_executable(${target} ${sources})
+  foreach(lower IN LISTS PROGRAM_DEPENDS)
+    target_link_libraries(${target} PRIVATE estranzo_${lower})
   endforeach()
 endfunction()

@@ -2,14 +2,14 @@
 // terminal, and the frame that opens and closes the game's screens.
 #include "console/console.h"
 
-#include "console/number_format.h"
+#include "text/number_format.h"
 
 namespace console {
 
 void Console::openConsole() {
     terminal_.open();
     open_ = true;
-    screen_.setTextCursor(TextCursor::Hidden);
+    screen_.setTextCursor(terminal::TextCursor::Hidden);
 }
 
 void Console::closeConsole() {
@@ -19,32 +19,32 @@ void Console::closeConsole() {
 }
 
 void Console::waitForKey() {
-    screen_.setTextCursor(TextCursor::Hidden);
+    screen_.setTextCursor(terminal::TextCursor::Hidden);
     terminal_.takeWaitingKeys(typeAhead_);
     typeAhead_.push_back(terminal_.waitForKeyPress(screen_));
 }
 
-Key Console::nextTypedKey() {
+terminal::Key Console::nextTypedKey() {
     if (typeAhead_.empty()) terminal_.takeWaitingKeys(typeAhead_);
     if (typeAhead_.empty()) return terminal_.waitForKeyPress(screen_);
-    Key key = typeAhead_.front();
+    terminal::Key key = typeAhead_.front();
     typeAhead_.pop_front();
     return key;
 }
 
 void Console::showScreenTitle(std::string_view title, std::initializer_list<std::string_view> headings) {
     screen_.clearScreen();
-    screen_.setColors(kBrightWhite, kBlue);
+    screen_.setColors(terminal::kBrightWhite, terminal::kBlue);
     screen_.writeLine({});
     screen_.writeLine(title);
     screen_.writeLine({});
     for (std::string_view heading : headings) screen_.writeLine(heading);
-    screen_.setColors(kLightMagenta, kBlue);
+    screen_.setColors(terminal::kLightMagenta, terminal::kBlue);
 }
 
 void Console::writePressKeyLine() {
     screen_.writeLine({});
-    screen_.setColors(kBrightWhite, kBlue);
+    screen_.setColors(terminal::kBrightWhite, terminal::kBlue);
     screen_.writeLine(kPressKeyLine);
 }
 
@@ -53,8 +53,8 @@ void Console::finishScreen() {
     waitForKey();
 }
 
-void writeNumber(Console& console, float value) { console.writeText(formatNumber(value)); }
-void writeNumber(Console& console, double value) { console.writeText(formatNumber(value)); }
-void writeNumber(Console& console, std::int16_t value) { console.writeText(formatNumber(value)); }
+void writeNumber(Console& console, float value) { console.writeText(text::formatNumber(value)); }
+void writeNumber(Console& console, double value) { console.writeText(text::formatNumber(value)); }
+void writeNumber(Console& console, std::int16_t value) { console.writeText(text::formatNumber(value)); }
 
 }  // namespace console

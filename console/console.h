@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 #include "terminal/key.h"
 #include "terminal/terminal.h"
 #include "terminal/text_screen.h"
@@ -17,7 +17,7 @@ namespace console {
 
 class Console {
 public:
-    explicit Console(Terminal& terminal) : terminal_(terminal) {}
+    explicit Console(terminal::Terminal& terminal) : terminal_(terminal) {}
 
     void openConsole();
     void closeConsole();
@@ -41,17 +41,17 @@ public:
     void finishScreen();
 
     // For typed answers: the next key, from the type-ahead queue first.
-    Key nextTypedKey();
+    terminal::Key nextTypedKey();
     void beep() { terminal_.beep(); }
-    void setTextCursor(TextCursor state) { screen_.setTextCursor(state); }
+    void setTextCursor(terminal::TextCursor state) { screen_.setTextCursor(state); }
 
-    const TextScreen& screen() const { return screen_; }
-    const std::deque<Key>& typeAhead() const { return typeAhead_; }
+    const terminal::TextScreen& screen() const { return screen_; }
+    const std::deque<terminal::Key>& typeAhead() const { return typeAhead_; }
 
 private:
-    Terminal& terminal_;
-    TextScreen screen_;
-    std::deque<Key> typeAhead_;
+    terminal::Terminal& terminal_;
+    terminal::TextScreen screen_;
+    std::deque<terminal::Key> typeAhead_;
     bool open_ = false;
 };
 

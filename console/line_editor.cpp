@@ -26,35 +26,35 @@ bool LineEditor::type(char ch) {
     return true;
 }
 
-EditResult LineEditor::press(Key key) {
+EditResult LineEditor::press(terminal::Key key) {
     switch (key.code) {
-        case KeyCode::Character:
+        case terminal::KeyCode::Character:
             if (!printable(key.ch)) return EditResult::Typing;
             return type(static_cast<char>(key.ch)) ? EditResult::Typing : EditResult::Beep;
-        case KeyCode::Unmappable:
+        case terminal::KeyCode::Unmappable:
             return EditResult::Beep;
-        case KeyCode::Enter:
+        case terminal::KeyCode::Enter:
             return EditResult::Finished;
-        case KeyCode::CtrlC:
+        case terminal::KeyCode::CtrlC:
             return EditResult::Break;
-        case KeyCode::Backspace:
+        case terminal::KeyCode::Backspace:
             if (position_ > 0) line_.erase(--position_, 1);
             else if (!line_.empty()) line_.erase(0, 1);
             return EditResult::Typing;
-        case KeyCode::Delete:
+        case terminal::KeyCode::Delete:
             if (position_ < line_.size()) line_.erase(position_, 1);
             return EditResult::Typing;
-        case KeyCode::Insert:
+        case terminal::KeyCode::Insert:
             insert_ = !insert_;
             return EditResult::Typing;
-        case KeyCode::Tab: {
+        case terminal::KeyCode::Tab: {
             // Blanks typed one by one, so a full line stops them where it is full.
             const std::size_t stop = (position_ / 8 + 1) * 8;
             while (position_ < stop)
                 if (!type(' ')) return EditResult::Beep;
             return EditResult::Typing;
         }
-        case KeyCode::Other:
+        case terminal::KeyCode::Other:
             return EditResult::Typing;
         default:
             break;
@@ -62,32 +62,32 @@ EditResult LineEditor::press(Key key) {
 
     insert_ = false;
     switch (key.code) {
-        case KeyCode::Left:
+        case terminal::KeyCode::Left:
             if (position_ > 0) --position_;
             break;
-        case KeyCode::Right:
+        case terminal::KeyCode::Right:
             if (position_ < line_.size()) ++position_;
             else if (line_.size() < kMaxLength) line_.insert(position_++, 1, ' ');
             else return EditResult::Beep;
             break;
-        case KeyCode::Home:
+        case terminal::KeyCode::Home:
             position_ = 0;
             break;
-        case KeyCode::End:
+        case terminal::KeyCode::End:
             position_ = line_.size();
             break;
-        case KeyCode::CtrlLeft:
+        case terminal::KeyCode::CtrlLeft:
             while (position_ > 0 && !inWord(line_[position_ - 1])) --position_;
             while (position_ > 0 && inWord(line_[position_ - 1])) --position_;
             break;
-        case KeyCode::CtrlRight:
+        case terminal::KeyCode::CtrlRight:
             while (position_ < line_.size() && inWord(line_[position_])) ++position_;
             while (position_ < line_.size() && !inWord(line_[position_])) ++position_;
             break;
-        case KeyCode::CtrlEnd:
+        case terminal::KeyCode::CtrlEnd:
             line_.erase(position_);
             break;
-        case KeyCode::Escape:
+        case terminal::KeyCode::Escape:
             line_.clear();
             position_ = 0;
             break;

@@ -22,7 +22,7 @@ class LineEditor {
 public:
     static constexpr std::size_t kMaxLength = 255;
 
-    EditResult press(Key key);
+    EditResult press(terminal::Key key);
 
     const std::string& line() const { return line_; }
     std::size_t position() const { return position_; }

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "console/line_editor.h"
-#include "console/number_syntax.h"
+#include "text/number_syntax.h"
 #include "console/text_syntax.h"
 
 namespace console {
@@ -25,8 +25,8 @@ constexpr std::string_view kBreak = "*Break*"_cp;
 class AnswerView {
 public:
     explicit AnswerView(Console& console) : console_(console) {
-        const TextScreen& screen = console.screen();
-        if (screen.cursorColumn() > kColumns) {
+        const terminal::TextScreen& screen = console.screen();
+        if (screen.cursorColumn() > terminal::kColumns) {
             // The prompt filled its row: the answer starts on the next one,
             // which must exist for the text cursor even before a key is typed.
             console.writeLine({});
@@ -59,7 +59,7 @@ public:
     // ends at column 80 of row 24 can lie below the screen; right after draw
     // the cursor waits behind that column, so one line end scrolls it into view.
     void placeAt(std::size_t position) {
-        if (cellOf(position).first > kScrollRows) console_.writeLine({});
+        if (cellOf(position).first > terminal::kScrollRows) console_.writeLine({});
         const auto [row, column] = cellOf(position);
         console_.moveCursor(row, column);
     }
@@ -78,7 +78,7 @@ private:
 
     std::pair<int, int> cellOf(std::size_t position) const {
         const auto offset = static_cast<int>(position) + column_ - 1;
-        return {startRow() + offset / kColumns, offset % kColumns + 1};
+        return {startRow() + offset / terminal::kColumns, offset % terminal::kColumns + 1};
     }
 
     Console& console_;
@@ -99,7 +99,7 @@ std::string readAnswer(Console& console, std::string_view prompt, PromptForm for
     for (;;) {
         view.draw(editor.line());
         view.placeAt(editor.position());
-        console.setTextCursor(editor.insertMode() ? TextCursor::Tall : TextCursor::Shown);
+        console.setTextCursor(editor.insertMode() ? terminal::TextCursor::Tall : terminal::TextCursor::Shown);
         switch (editor.press(console.nextTypedKey())) {
             case EditResult::Typing:
                 break;
@@ -107,13 +107,13 @@ std::string readAnswer(Console& console, std::string_view prompt, PromptForm for
                 console.beep();
                 break;
             case EditResult::Finished:
-                console.setTextCursor(TextCursor::Hidden);
+                console.setTextCursor(terminal::TextCursor::Hidden);
                 view.endLine(editor.line());
                 return editor.line();
             case EditResult::Break:
                 view.draw(editor.line());
                 console.writeText(kBreak);
-                console.setTextCursor(TextCursor::Hidden);
+                console.setTextCursor(terminal::TextCursor::Hidden);
                 throw EndOfProgram{};
         }
     }
@@ -130,17 +130,17 @@ void refuse(Console& console, std::string_view message = {}) {
 
 float promptNumber(Console& console, std::string_view prompt, PromptForm form) {
     for (;;) {
-        const TypedNumber answer = readTypedNumber(readAnswer(console, prompt, form));
+        const text::TypedNumber answer = text::readTypedNumber(readAnswer(console, prompt, form));
         switch (answer.outcome) {
-            case NumberOutcome::Accepted:
+            case text::NumberOutcome::Accepted:
                 return answer.value;
-            case NumberOutcome::Overflow:
+            case text::NumberOutcome::Overflow:
                 refuse(console, kOverflow);
                 break;
-            case NumberOutcome::TypeMismatch:
+            case text::NumberOutcome::TypeMismatch:
                 refuse(console, kTypeMismatch);
                 break;
-            case NumberOutcome::FormFault:
+            case text::NumberOutcome::FormFault:
                 refuse(console);
                 break;
         }

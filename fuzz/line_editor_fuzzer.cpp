@@ -28,32 +28,32 @@ void check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-void checkCursor(const console::TextScreen& screen) {
-    check(screen.cursorRow() >= 1 && screen.cursorRow() <= console::kScrollRows);
-    check(screen.cursorColumn() >= 1 && screen.cursorColumn() <= console::kColumns + 1);
+void checkCursor(const terminal::TextScreen& screen) {
+    check(screen.cursorRow() >= 1 && screen.cursorRow() <= terminal::kScrollRows);
+    check(screen.cursorColumn() >= 1 && screen.cursorColumn() <= terminal::kColumns + 1);
 }
 
 // Hands the decoded keys to the console and follows them with an editor of
 // its own: every key handed over is consumed before the next wait, so at a
 // wait this editor holds what the prompt's editor holds.
-class FuzzTerminal : public console::Terminal {
+class FuzzTerminal : public terminal::Terminal {
 public:
     explicit FuzzTerminal(std::span<const std::uint8_t> bytes) : rest_(bytes) {}
 
     void open() override {}
-    void close(const console::TextScreen&) override {}
+    void close(const terminal::TextScreen&) override {}
     void beep() override {}
 
     // Keys decoded with the last one returned came in the same read.
-    void takeWaitingKeys(std::deque<console::Key>& keys) override {
+    void takeWaitingKeys(std::deque<terminal::Key>& keys) override {
         while (!decoded_.empty()) keys.push_back(handOver());
     }
 
-    console::Key waitForKeyPress(const console::TextScreen& screen) override {
+    terminal::Key waitForKeyPress(const terminal::TextScreen& screen) override {
         checkScreen(screen);
         while (decoded_.empty()) {
             if (rest_.empty()) {
-                if (ended_) throw console::InputEnded();
+                if (ended_) throw terminal::InputEnded();
                 ended_ = true;
                 decoder_.timeout(decoded_);
                 continue;
@@ -69,8 +69,8 @@ public:
     }
 
 private:
-    console::Key handOver() {
-        const console::Key key = decoded_.front();
+    terminal::Key handOver() {
+        const terminal::Key key = decoded_.front();
         decoded_.pop_front();
         if (editor_.press(key) == console::EditResult::Finished) editor_ = console::LineEditor();
         check(editor_.line().size() <= console::LineEditor::kMaxLength);
@@ -79,27 +79,27 @@ private:
     }
 
     // The line stands around the cursor in reading order, rows running on.
-    void checkScreen(const console::TextScreen& screen) const {
+    void checkScreen(const terminal::TextScreen& screen) const {
         checkCursor(screen);
         check(screen.textCursor() ==
-              (editor_.insertMode() ? console::TextCursor::Tall : console::TextCursor::Shown));
-        check(screen.cursorColumn() <= console::kColumns);  // placed on a cell to type into
+              (editor_.insertMode() ? terminal::TextCursor::Tall : terminal::TextCursor::Shown));
+        check(screen.cursorColumn() <= terminal::kColumns);  // placed on a cell to type into
         const std::string& line = editor_.line();
-        const long cursor = (screen.cursorRow() - 1L) * console::kColumns + screen.cursorColumn() - 1;
+        const long cursor = (screen.cursorRow() - 1L) * terminal::kColumns + screen.cursorColumn() - 1;
         const long start = cursor - static_cast<long>(editor_.position());
         check(start >= 0);
-        check(start + static_cast<long>(line.size()) <= static_cast<long>(console::kScrollRows) * console::kColumns);
+        check(start + static_cast<long>(line.size()) <= static_cast<long>(terminal::kScrollRows) * terminal::kColumns);
         for (std::size_t i = 0; i < line.size(); ++i) {
             const long cell = start + static_cast<long>(i);
-            const int row = static_cast<int>(cell / console::kColumns) + 1;
-            const int column = static_cast<int>(cell % console::kColumns) + 1;
+            const int row = static_cast<int>(cell / terminal::kColumns) + 1;
+            const int column = static_cast<int>(cell % terminal::kColumns) + 1;
             check(screen.cell(row, column).ch == static_cast<std::uint8_t>(line[i]));
         }
     }
 
     std::span<const std::uint8_t> rest_;
-    console::KeyDecoder decoder_;
-    std::deque<console::Key> decoded_;
+    terminal::KeyDecoder decoder_;
+    std::deque<terminal::Key> decoded_;
     console::LineEditor editor_;
     bool ended_ = false;
 };
@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             checkCursor(console.screen());
         }
-    } catch (const console::InputEnded&) {
+    } catch (const terminal::InputEnded&) {
     } catch (const console::EndOfProgram&) {
     }
     checkCursor(console.screen());

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/number_syntax.h"
+#include "text/number_syntax.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    const console::NumberItem item = console::readNumberItem(text);
+    const text::NumberItem item = text::readNumberItem(text);
     if (item.single) check(std::isfinite(*item.single));
     if (item.precise) check(std::isfinite(*item.precise));
     if (item.integer) {
@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (item.precise && std::fabs(*item.precise) < 3.4e38) check(item.single.has_value());
 
-    const console::TypedNumber typed = console::readTypedNumber(text);
-    if (typed.outcome == console::NumberOutcome::Accepted) check(std::isfinite(typed.value));
-    if (typed.outcome == console::NumberOutcome::Accepted && text.find(' ') == std::string_view::npos) {
+    const text::TypedNumber typed = text::readTypedNumber(text);
+    if (typed.outcome == text::NumberOutcome::Accepted) check(std::isfinite(typed.value));
+    if (typed.outcome == text::NumberOutcome::Accepted && text.find(' ') == std::string_view::npos) {
         check(!item.typeMismatch);
         check(item.single.has_value() && *item.single == typed.value);
     }

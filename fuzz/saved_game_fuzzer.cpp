@@ -37,8 +37,8 @@ void check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    game::GameState current;
-    game::setStartValues(current);
+    state::GameState current;
+    state::setStartValues(current);
 
     const savegame::ReadResult whole = savegame::readSavedGame(bytes, current);
     OneByteSource trickle(bytes);
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(*whole.state == *pieces.state);
 
-    const game::GameState& loaded = *whole.state;
+    const state::GameState& loaded = *whole.state;
     check(loaded.menuChoice == current.menuChoice && loaded.artistWage == current.artistWage &&
           loaded.trainerWage == current.trainerWage && loaded.driverWage == current.driverWage);
     check(std::isfinite(loaded.capital) && std::isfinite(loaded.wagesPerTurn));

@@ -9,7 +9,7 @@ void checkBankruptcy(Game& game) {
     // Strict, on the stored value: a capital of exactly 0 goes on.
     if (!(game.state.capital < 0)) return;
     console::Console& c = game.console;
-    c.setColors(console::kBrightWhite, console::kBlue);
+    c.setColors(terminal::kBrightWhite, terminal::kBlue);
     c.writeLine({});
     c.writeLine(" TOTO KOLO JIŽ NEMÁTE Z ČEHO ZAPLATIT PLATY ZAMĚSTNANCŮ!"_cp);
     c.writeLine(" VAŠE RIDIZAAŘENÍ JE U KONCE!"_cp);

@@ -15,15 +15,15 @@ namespace game {
 struct Game {
     explicit Game(console::Console& c) : console(c) {}
 
-    GameState state;
+    state::GameState state;
     game::RandomSequence random;
     console::Console& console;
 };
 
 // The start-up, the title screen and the main menu until the program ends.
 // Returns the exit status (0 on the game's own ways out); a terminating
-// signal passes through as console::TerminatedBySignal, with the console closed.
-int runGame(console::Terminal& terminal);
+// signal passes through as terminal::TerminatedBySignal, with the console closed.
+int runGame(terminal::Terminal& terminal);
 
 // Draws the main menu, asks for an entry and runs it.
 void mainMenu(Game& game);

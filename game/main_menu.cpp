@@ -8,9 +8,9 @@
 
 namespace game {
 
-using console::kBlue;
-using console::kBrightWhite;
-using console::kLightMagenta;
+using terminal::kBlue;
+using terminal::kBrightWhite;
+using terminal::kLightMagenta;
 
 namespace {
 
@@ -87,17 +87,17 @@ void mainMenu(Game& game) {
     runEntry(game, static_cast<int>(game.state.menuChoice));
 }
 
-int runGame(console::Terminal& terminal) {
+int runGame(terminal::Terminal& terminal) {
     console::Console c(terminal);
     Game game(c);
-    setStartValues(game.state);
+    state::setStartValues(game.state);
     try {
         c.openConsole();
         c.setColors(kBrightWhite, kBlue);
         game::showTitleScreen(c);
         for (;;) mainMenu(game);
     } catch (const console::EndOfProgram&) {
-    } catch (const console::InputEnded&) {
+    } catch (const terminal::InputEnded&) {
     } catch (...) {
         c.closeConsole();
         throw;

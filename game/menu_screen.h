@@ -32,9 +32,9 @@ inline int askMenuChoice(Game& game, std::string_view title, std::initializer_li
 }
 
 // One single-precision addition.
-inline float plus(float field, Extended amount) { return storeSingle(Extended(field) + amount); }
+inline float plus(float field, state::Extended amount) { return state::storeSingle(state::Extended(field) + amount); }
 
 // Money checks refuse only when the capital is less than the amount: equal is enough.
-inline bool lacksMoney(const GameState& state, int amount) { return Extended(state.capital) < amount; }
+inline bool lacksMoney(const state::GameState& state, int amount) { return state::Extended(state.capital) < amount; }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 // check runs before the result is shown.
 #include "game/performance.h"
 
-#include "console/number_format.h"
+#include "text/number_format.h"
 #include "console/prompts.h"
 #include "game/actions.h"
 #include "game/game.h"
@@ -17,42 +17,42 @@ namespace {
 constexpr PlaceRow kVillageRow{5, 10, 3, 50, 75, 100};
 constexpr PlaceRow kTownRow{10, 20, 6, 100, 125, 150};
 
-float floorStored(Extended value) { return storeSingle(floor(value)); }
+float floorStored(state::Extended value) { return state::storeSingle(floor(value)); }
 
 }  // namespace
 
 const PlaceRow* placeRow(std::string_view municipality) {
-    if (municipality == kVillage) return &kVillageRow;
-    if (municipality == kTown) return &kTownRow;
+    if (municipality == state::kVillage) return &kVillageRow;
+    if (municipality == state::kTown) return &kTownRow;
     return nullptr;
 }
 
-float countVisitors(const GameState& state, const PlaceRow& row, float ticketPrice, float r) {
-    const float attraction = storeSingle(Extended(state.trainedHorses) * row.horseWeight +
-                                         Extended(state.artists) * row.artistWeight +
-                                         Extended(state.trainers) * row.trainerWeight);
-    float visitors = floorStored(Extended(r) * attraction);
+float countVisitors(const state::GameState& state, const PlaceRow& row, float ticketPrice, float r) {
+    const float attraction = state::storeSingle(state::Extended(state.trainedHorses) * row.horseWeight +
+                                         state::Extended(state.artists) * row.artistWeight +
+                                         state::Extended(state.trainers) * row.trainerWeight);
+    float visitors = floorStored(state::Extended(r) * attraction);
     // Separate tests: a price past the quartering threshold has halved first.
-    if (ticketPrice >= row.halveAt) visitors = floorStored(Extended(visitors) / 2);
-    if (ticketPrice >= row.quarterAt) visitors = floorStored(Extended(visitors) / 4);
+    if (ticketPrice >= row.halveAt) visitors = floorStored(state::Extended(visitors) / 2);
+    if (ticketPrice >= row.quarterAt) visitors = floorStored(state::Extended(visitors) / 4);
     if (ticketPrice >= row.noVisitorsAt) visitors = 0;
     if (state.trainedHorses == 0 || state.artists == 0 || state.trainers == 0) visitors = 0;
     return visitors;
 }
 
-PerformanceResult settlePerformance(GameState& state, float ticketPrice, float visitors) {
+PerformanceResult settlePerformance(state::GameState& state, float ticketPrice, float visitors) {
     PerformanceResult result;
     result.visitors = visitors;
-    result.takings = storeSingle(Extended(visitors) * ticketPrice);
-    state.capital = storeSingle(Extended(state.capital) + result.takings);
-    state.capital = storeSingle(Extended(state.capital) - state.wagesPerTurn);
-    result.total = static_cast<double>(Extended(result.takings) - state.wagesPerTurn);
+    result.takings = state::storeSingle(state::Extended(visitors) * ticketPrice);
+    state.capital = state::storeSingle(state::Extended(state.capital) + result.takings);
+    state.capital = state::storeSingle(state::Extended(state.capital) - state.wagesPerTurn);
+    result.total = static_cast<double>(state::Extended(result.takings) - state.wagesPerTurn);
     return result;
 }
 
 void stagePerformance(Game& game) {
     console::Console& c = game.console;
-    GameState& state = game.state;
+    state::GameState& state = game.state;
     c.showScreenTitle(" RIDIZA ESTRANZO SIMULÁTOR - uspořádání představení"_cp);
     if (state.rings == 0) {
         c.writeLine(" Pro představení ve vesnici musíte mít alespoň manéž!"_cp);
@@ -69,12 +69,12 @@ void stagePerformance(Game& game) {
     const PerformanceResult result = settlePerformance(state, ticketPrice, visitors);
     checkBankruptcy(game);
 
-    c.setColors(console::kBrightWhite, console::kBlue);
+    c.setColors(terminal::kBrightWhite, terminal::kBlue);
     c.writeLine({});
     c.writeLine(" Výsledek představení:"_cp);
     c.writeLine(" ---------------------"_cp);
     c.writeLine({});
-    c.setColors(console::kLightMagenta, console::kBlue);
+    c.setColors(terminal::kLightMagenta, terminal::kBlue);
     c.writeText(" Na představení přišlo"_cp);
     console::writeNumber(c, result.visitors);
     c.writeLine("návštěvníků."_cp);

@@ -23,7 +23,7 @@ const PlaceRow* placeRow(std::string_view municipality);
 
 // The visitors for random value r (0 <= r < 1): the attraction of the
 // performers, the floored share r of it, then the price cuts.
-float countVisitors(const GameState& state, const PlaceRow& row, float ticketPrice, float r);
+float countVisitors(const state::GameState& state, const PlaceRow& row, float ticketPrice, float r);
 
 struct PerformanceResult {
     float visitors = 0;
@@ -32,6 +32,6 @@ struct PerformanceResult {
 };
 
 // Adds the takings to the capital and charges the wages, two separate roundings.
-PerformanceResult settlePerformance(GameState& state, float ticketPrice, float visitors);
+PerformanceResult settlePerformance(state::GameState& state, float ticketPrice, float visitors);
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "game/actions.h"
 #include "savegame/file_name.h"
 #include "savegame/saved_game.h"
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace game {
 

@@ -16,13 +16,13 @@ constexpr std::string_view kChoicePrompt = " Zadejte vaši volbu číslem (1-3):
 // The press-key line, then the wages, then the wait: refused visits too.
 void closeStaffScreen(Game& game) {
     game.console.writePressKeyLine();
-    recomputeWages(game.state);
+    state::recomputeWages(game.state);
     game.console.waitForKey();
 }
 
 struct Hire {
     int fee;
-    float GameState::*count;
+    float state::GameState::*count;
     std::string_view noRoom;
     std::string_view hired;
 };
@@ -34,17 +34,17 @@ constexpr std::string_view kHireLines[] = {
 };
 
 constexpr Hire kHires[] = {
-    {1000, &GameState::artists, " Nemáte místo pro nového artistu! Kupte maringotku!"_cp,
+    {1000, &state::GameState::artists, " Nemáte místo pro nového artistu! Kupte maringotku!"_cp,
      " Právě jste zaměstnal artistu."_cp},
-    {800, &GameState::trainers, " Nemáte místo pro nového cvičitele! Kupte maringotku!"_cp,
+    {800, &state::GameState::trainers, " Nemáte místo pro nového cvičitele! Kupte maringotku!"_cp,
      " Právě jste zaměstnal cvičitele."_cp},
-    {500, &GameState::drivers, " Nemáte místo pro nového vozku! Kupte maringotku!"_cp,
+    {500, &state::GameState::drivers, " Nemáte místo pro nového vozku! Kupte maringotku!"_cp,
      " Právě jste zaměstnal vozku."_cp},
 };
 
-std::string_view hire(GameState& s, const Hire& h) {
+std::string_view hire(state::GameState& s, const Hire& h) {
     // The sum is an int, so it cannot wrap at the top of staffCount.
-    if (s.staffCount + 1 > Extended(s.caravanPlaces)) return h.noRoom;
+    if (s.staffCount + 1 > state::Extended(s.caravanPlaces)) return h.noRoom;
     if (lacksMoney(s, h.fee)) return kNotEnoughMoney;
     if (s.staffCount == kCountMost) return " Nemůžete mít více zaměstnanců!"_cp;
     s.*h.count = plus(s.*h.count, 1);
@@ -55,7 +55,7 @@ std::string_view hire(GameState& s, const Hire& h) {
 
 struct Dismissal {
     int severance;
-    float GameState::*count;
+    float state::GameState::*count;
     std::string_view none;
     std::string_view noMoney;
     std::string_view dismissed;
@@ -68,15 +68,15 @@ constexpr std::string_view kDismissLines[] = {
 };
 
 constexpr Dismissal kDismissals[] = {
-    {1500, &GameState::artists, " Nemáte žádného artistu!"_cp, " Nemáte dost peněz na propuštění artisty!"_cp,
+    {1500, &state::GameState::artists, " Nemáte žádného artistu!"_cp, " Nemáte dost peněz na propuštění artisty!"_cp,
      " Právě jste propustil artistu."_cp},
-    {1000, &GameState::trainers, " Nemáte žádného cvičitele!"_cp, " Nemáte dost peněz na propuštění cvičitele!"_cp,
+    {1000, &state::GameState::trainers, " Nemáte žádného cvičitele!"_cp, " Nemáte dost peněz na propuštění cvičitele!"_cp,
      " Právě jste propustil cvičitele."_cp},
-    {700, &GameState::drivers, " Nemáte žádného vozku!"_cp, " Nemáte dost peněz na propuštění vozky!"_cp,
+    {700, &state::GameState::drivers, " Nemáte žádného vozku!"_cp, " Nemáte dost peněz na propuštění vozky!"_cp,
      " Právě jste propustil vozku."_cp},
 };
 
-std::string_view dismiss(GameState& s, const Dismissal& d) {
+std::string_view dismiss(state::GameState& s, const Dismissal& d) {
     if (s.*d.count == 0) return d.none;
     if (lacksMoney(s, d.severance)) return d.noMoney;
     // A loaded game may bring a negative staffCount; the lowest one stays as it is.

@@ -1,18 +1,18 @@
 // The status report: the whole state of the circus on one screen. Reads the
 // state, changes nothing. Its 24 rows fill the scrolling area exactly, so the
 // press-key line is written without a line end.
-#include "console/number_format.h"
+#include "text/number_format.h"
 #include "game/actions.h"
 
 namespace game {
 
-using console::kBlue;
-using console::kBrightWhite;
-using console::kLightMagenta;
+using terminal::kBlue;
+using terminal::kBrightWhite;
+using terminal::kLightMagenta;
 
 void showStatus(Game& game) {
     console::Console& c = game.console;
-    const GameState& s = game.state;
+    const state::GameState& s = game.state;
 
     c.showScreenTitle(" RIDIZA ESTRANZO SIMULÁTOR - stav"_cp);
     c.writeText(" Statut obce, v níž jste je "_cp);
@@ -36,7 +36,7 @@ void showStatus(Game& game) {
     countRow(" Manéž                "_cp, s.rings);
     countRow(" Stan                 "_cp, s.tents);
     // Caravans hold four places each; a loaded game may show a fraction.
-    countRow(" Maringotka           "_cp, static_cast<float>(Extended(s.caravanPlaces) / 4));
+    countRow(" Maringotka           "_cp, static_cast<float>(state::Extended(s.caravanPlaces) / 4));
     countRow(" Kůň cvičený          "_cp, s.trainedHorses);
     countRow(" Kůň tažný            "_cp, s.draftHorses);
     countRow(" Artista              "_cp, s.artists);
@@ -50,7 +50,7 @@ void showStatus(Game& game) {
 
     c.setColors(kLightMagenta, kBlue);
     c.writeText(" Kapitál              "_cp);
-    c.writeText(console::formatGrouped(s.capital));
+    c.writeText(text::formatGrouped(s.capital));
     c.writeLine(" Kč"_cp);
     c.writeText(" Platy / 1 tah        "_cp);
     console::writeNumber(c, s.wagesPerTurn);

@@ -11,9 +11,9 @@
 namespace game {
 
 using console::Console;
-using console::kBlue;
-using console::kBrightWhite;
-using console::kLightMagenta;
+using terminal::kBlue;
+using terminal::kBrightWhite;
+using terminal::kLightMagenta;
 
 namespace {
 

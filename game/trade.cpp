@@ -14,7 +14,7 @@ constexpr std::string_view kChoicePrompt = " Zadejte vaši volbu číslem (1-5):
 
 // Each rule checks in its order and changes the state only when all pass;
 // it returns the one outcome line.
-using Rule = std::string_view (*)(GameState&);
+using Rule = std::string_view (*)(state::GameState&);
 
 constexpr std::string_view kBuyLines[] = {
     " 1. Manéž         3 000 Kč"_cp,
@@ -24,7 +24,7 @@ constexpr std::string_view kBuyLines[] = {
     " 5. Kůň tažný     2 000 Kč"_cp,
 };
 
-std::string_view buyRing(GameState& s) {
+std::string_view buyRing(state::GameState& s) {
     if (s.rings > 0) return " Nemůžete mít 2 manéže!"_cp;
     if (lacksMoney(s, 3000)) return kNotEnoughMoney;
     s.rings = plus(s.rings, 1);
@@ -32,7 +32,7 @@ std::string_view buyRing(GameState& s) {
     return " Právě jste koupil manéž."_cp;
 }
 
-std::string_view buyTent(GameState& s) {
+std::string_view buyTent(state::GameState& s) {
     if (s.rings == 0) return " Nemůžete mít stan bez manéže!"_cp;
     if (s.tents > 0) return " Nemůžete mít 2 stany!"_cp;
     if (lacksMoney(s, 5000)) return kNotEnoughMoney;
@@ -41,21 +41,21 @@ std::string_view buyTent(GameState& s) {
     return " Právě jste koupil stan."_cp;
 }
 
-std::string_view buyCaravan(GameState& s) {
+std::string_view buyCaravan(state::GameState& s) {
     if (lacksMoney(s, 2000)) return "Nemáte dost peněz!"_cp;
     s.caravanPlaces = plus(s.caravanPlaces, 4);
     s.capital = plus(s.capital, -2000);
     return " Právě jste koupil maringotku."_cp;
 }
 
-std::string_view buyTrainedHorse(GameState& s) {
+std::string_view buyTrainedHorse(state::GameState& s) {
     if (lacksMoney(s, 3000)) return kNotEnoughMoney;
     s.trainedHorses = plus(s.trainedHorses, 1);
     s.capital = plus(s.capital, -3000);
     return " Právě jste koupil cvičeného koně."_cp;
 }
 
-std::string_view buyDraftHorse(GameState& s) {
+std::string_view buyDraftHorse(state::GameState& s) {
     if (lacksMoney(s, 2000)) return kNotEnoughMoney;
     if (s.draftHorses == kCountMost) return " Nemůžete mít více tažných koní!"_cp;
     ++s.draftHorses;
@@ -75,7 +75,7 @@ constexpr std::string_view kSellLines[] = {
 
 constexpr std::string_view kNotOwned = " Nemůžete prodat něco, co nemáte!"_cp;
 
-std::string_view sellRing(GameState& s) {
+std::string_view sellRing(state::GameState& s) {
     if (s.rings == 0) return kNotOwned;
     if (s.tents > 0) return " Nemůžete prodat manéž a nechat si stan!"_cp;
     s.rings = plus(s.rings, -1);
@@ -83,31 +83,31 @@ std::string_view sellRing(GameState& s) {
     return " Právě jste prodal manéž."_cp;
 }
 
-std::string_view sellTent(GameState& s) {
+std::string_view sellTent(state::GameState& s) {
     if (s.tents == 0) return kNotOwned;
-    if (s.municipality == kTown) return " Nemůžete prodat stan ve městě!"_cp;
+    if (s.municipality == state::kTown) return " Nemůžete prodat stan ve městě!"_cp;
     s.tents = plus(s.tents, -1);
     s.capital = plus(s.capital, 3000);
     return " Právě jste prodal stan."_cp;
 }
 
-std::string_view sellCaravan(GameState& s) {
+std::string_view sellCaravan(state::GameState& s) {
     if (s.caravanPlaces == 0) return kNotOwned;
-    if (Extended(s.caravanPlaces) - 4 < s.staffCount)
+    if (state::Extended(s.caravanPlaces) - 4 < s.staffCount)
         return " Nemůžete prodat maringotku, protože vaši zaměstnanci by neměli kde bydlet!"_cp;
     s.caravanPlaces = plus(s.caravanPlaces, -4);
     s.capital = plus(s.capital, 1500);
     return " Právě jste prodal maringotku."_cp;
 }
 
-std::string_view sellTrainedHorse(GameState& s) {
+std::string_view sellTrainedHorse(state::GameState& s) {
     if (s.trainedHorses == 0) return kNotOwned;
     s.trainedHorses = plus(s.trainedHorses, -1);
     s.capital = plus(s.capital, 1500);
     return " Právě jste prodal cvičeného koně."_cp;
 }
 
-std::string_view sellDraftHorse(GameState& s) {
+std::string_view sellDraftHorse(state::GameState& s) {
     // A loaded game may bring a negative count; the lowest one stays as it is.
     if (s.draftHorses == 0 || s.draftHorses == kCountLeast) return kNotOwned;
     --s.draftHorses;

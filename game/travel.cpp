@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_format.h"
+#include "text/number_format.h"
 #include "game/actions.h"
 #include "game/game.h"
 #include "state/stored_single.h"
@@ -23,22 +23,22 @@ struct Destination {
 };
 
 constexpr Destination kDestinations[] = {
-    {" 1. Vesnice       400 Kč    "_cp, 400, kVillage, false, " Právě jste se přesunul do vesnice."_cp},
-    {" 2. Města         800 Kč    "_cp, 800, kTown, true, " Právě jste se přesunul do města."_cp},
+    {" 1. Vesnice       400 Kč    "_cp, 400, state::kVillage, false, " Právě jste se přesunul do vesnice."_cp},
+    {" 2. Města         800 Kč    "_cp, 800, state::kTown, true, " Právě jste se přesunul do města."_cp},
 };
 
-Extended chargeFor(const GameState& state, const Destination& to) {
-    return Extended(to.fixedCost) + state.wagesPerTurn;
+state::Extended chargeFor(const state::GameState& state, const Destination& to) {
+    return state::Extended(to.fixedCost) + state.wagesPerTurn;
 }
 
 // The line of the first check that fails, in the order the player meets them.
-std::optional<std::string_view> refusalOf(const GameState& state, const Destination& to) {
+std::optional<std::string_view> refusalOf(const state::GameState& state, const Destination& to) {
     // Compared unrounded: a fraction of a crown short is short.
-    if (Extended(state.capital) < chargeFor(state, to)) return " Nemáte dost peněz na přesun!"_cp;
+    if (state::Extended(state.capital) < chargeFor(state, to)) return " Nemáte dost peněz na přesun!"_cp;
     // Fractional caravans from a loaded game count as they come; an odd horse is half a pair.
-    const Extended caravans = Extended(state.caravanPlaces) / 4;
-    if (caravans > Extended(state.draftHorses) / 2) return " Potřebujete více tažných koní! (1 maringotka = 2 koně)"_cp;
-    if (caravans > Extended(state.drivers)) return " Potřebujete více vozků! (1 maringotka = 1 vozka)"_cp;
+    const state::Extended caravans = state::Extended(state.caravanPlaces) / 4;
+    if (caravans > state::Extended(state.draftHorses) / 2) return " Potřebujete více tažných koní! (1 maringotka = 2 koně)"_cp;
+    if (caravans > state::Extended(state.drivers)) return " Potřebujete více vozků! (1 maringotka = 1 vozka)"_cp;
     if (to.needsTent && state.tents == 0) return " Nemůžete jet do města bez stanu!"_cp;
     return std::nullopt;
 }
@@ -47,7 +47,7 @@ std::optional<std::string_view> refusalOf(const GameState& state, const Destinat
 
 void moveCircus(Game& game) {
     console::Console& c = game.console;
-    GameState& state = game.state;
+    state::GameState& state = game.state;
     c.showScreenTitle(" RIDIZA ESTRANZO SIMULÁTOR - menu jet jinam"_cp,
                       {"    Jet do        Náklady + Mzdy zaměstnanců"_cp,
                        "    ----------------------------------------"_cp});
@@ -64,7 +64,7 @@ void moveCircus(Game& game) {
     if (const auto refusal = refusalOf(state, to)) {
         c.writeLine(*refusal);
     } else {
-        state.capital = storeSingle(Extended(state.capital) - chargeFor(state, to));
+        state.capital = state::storeSingle(state::Extended(state.capital) - chargeFor(state, to));
         state.municipality = std::string(to.municipality);
         // The money check leaves the capital at zero or more, so this never ends the game.
         checkBankruptcy(game);

@@ -34,7 +34,14 @@ install(TARGETS estranzo RUNTIME DESTINATION ${ESTRANZO_INSTALL_GAMESDIR})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/estranzo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # man picks the page of the reader's language from man/<language>/ (cs_CZ.UTF-8 -> cs).
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/cs/estranzo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/cs/man6)
-install(FILES ${ESTRANZO_PACKAGING_DIR}/estranzo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry starts the game by the path it is installed at, which only
+# the install knows (a package's prefix is not the build's): Debian gives root
+# no /usr/games on its PATH, and ~/.local/bin is not on every user's.
+install(CODE "set(ESTRANZO_GAMESDIR \"${ESTRANZO_INSTALL_GAMESDIR}\")
+  set(ESTRANZO_DESKTOP_IN \"${ESTRANZO_PACKAGING_DIR}/estranzo.desktop.in\")
+  set(ESTRANZO_DESKTOP_OUT \"${CMAKE_CURRENT_BINARY_DIR}/estranzo.desktop\")")
+install(SCRIPT ${ESTRANZO_PACKAGING_DIR}/desktop_entry.cmake)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/estranzo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ESTRANZO_PACKAGING_DIR}/estranzo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 if(ESTRANZO_INSTALL_DOCS)
   install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz

@@ -1,13 +1,13 @@
 #include "savegame/file_name.h"
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace savegame {
 
 std::optional<std::string> pathOfName(std::string_view typedName) {
     if (typedName.find_first_not_of(' ') == std::string_view::npos) return std::nullopt;
     if (typedName.find('\0') != std::string_view::npos) return std::nullopt;
-    return cp852::toUtf8(typedName);
+    return text::cp852::toUtf8(typedName);
 }
 
 }  // namespace savegame

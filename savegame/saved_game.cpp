@@ -8,16 +8,16 @@
 #include <limits>
 #include <variant>
 
-#include "console/exact_decimal.h"
-#include "console/number_format.h"
-#include "console/number_syntax.h"
+#include "text/exact_decimal.h"
+#include "text/number_format.h"
+#include "text/number_syntax.h"
 #include "savegame/safe_file.h"
 
 namespace savegame {
 
 namespace {
 
-using game::GameState;
+using state::GameState;
 
 using Field = std::variant<float GameState::*, std::int16_t GameState::*, double GameState::*,
                            std::string GameState::*>;
@@ -145,11 +145,11 @@ bool store(const std::optional<T>& value, T& field) {
 std::optional<double> largestDoubleInWritersReach(std::string_view item) {
     const bool negative = !item.empty() && item.front() == '-';
     if (!item.empty() && (item.front() == '-' || item.front() == '+')) item.remove_prefix(1);
-    const auto magnitude = console::leadingDecimal(item);
-    console::BigNatural halfway(0x80000000000001D9u);
+    const auto magnitude = text::leadingDecimal(item);
+    text::BigNatural halfway(0x80000000000001D9u);
     halfway.shiftLeft(1);
     halfway.add(1);
-    if (!magnitude || console::compareDecimal(*magnitude, console::exactDecimal(halfway, 960)) >= 0)
+    if (!magnitude || text::compareDecimal(*magnitude, text::exactDecimal(halfway, 960)) >= 0)
         return std::nullopt;
     constexpr double kLargest = std::numeric_limits<double>::max();
     return negative ? -kLargest : kLargest;
@@ -157,7 +157,7 @@ std::optional<double> largestDoubleInWritersReach(std::string_view item) {
 
 // Stores the number item into its field; false when it does not fit.
 bool storeNumber(const Field& field, std::string_view item, GameState& state) {
-    const console::NumberItem number = console::readNumberItem(item);
+    const text::NumberItem number = text::readNumberItem(item);
     if (number.typeMismatch) return false;
     return std::visit(Overloaded{
                           [&](float GameState::*f) { return store(number.single, state.*f); },
@@ -189,9 +189,9 @@ std::string writeSavedGame(const GameState& state) {
     for (std::size_t i = 0; i < kItems.size(); ++i) {
         if (i > 0) line += ',';
         std::visit(Overloaded{
-                       [&](float GameState::*f) { line += console::numberDigits(state.*f); },
-                       [&](double GameState::*f) { line += console::numberDigits(state.*f); },
-                       [&](std::int16_t GameState::*f) { line += console::numberDigits(state.*f); },
+                       [&](float GameState::*f) { line += text::numberDigits(state.*f); },
+                       [&](double GameState::*f) { line += text::numberDigits(state.*f); },
+                       [&](std::int16_t GameState::*f) { line += text::numberDigits(state.*f); },
                        [&](std::string GameState::*f) { line += '"' + state.*f + '"'; },
                    },
                    kItems[i]);

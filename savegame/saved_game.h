@@ -20,23 +20,23 @@ inline constexpr int kItemCount = 12;
 inline constexpr std::size_t kMaxItemBytes = 32767;
 
 // The line of the twelve saved fields of `state`, line end included.
-std::string writeSavedGame(const game::GameState& state);
+std::string writeSavedGame(const state::GameState& state);
 
 struct ReadResult {
     // `current` with the twelve items stored, when all twelve could be read;
     // the fields that are not saved keep their values.
-    std::optional<game::GameState> state;
+    std::optional<state::GameState> state;
     int failedItem = 0;  // otherwise the item (1-12) the read failed at
 };
 
 // Reads the twelve items from the start of the bytes. Nothing is stored into
 // the caller's state: it takes the result only when the whole read succeeds.
-ReadResult readSavedGame(ByteSource& source, const game::GameState& current);
-ReadResult readSavedGame(std::string_view bytes, const game::GameState& current);
+ReadResult readSavedGame(ByteSource& source, const state::GameState& current);
+ReadResult readSavedGame(std::string_view bytes, const state::GameState& current);
 
 // The file layer. A save replaces the file safely (savegame/safe_file.h); a
 // load takes only a regular file and gives the loaded state or nothing.
-bool saveToFile(const std::string& path, const game::GameState& state);
-std::optional<game::GameState> loadFromFile(const std::string& path, const game::GameState& current);
+bool saveToFile(const std::string& path, const state::GameState& state);
+std::optional<state::GameState> loadFromFile(const std::string& path, const state::GameState& current);
 
 }  // namespace savegame

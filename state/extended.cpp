@@ -8,7 +8,7 @@
 #include <bit>
 #include <limits>
 
-namespace game {
+namespace state {
 
 namespace {
 
@@ -300,4 +300,4 @@ Extended floor(Extended a) { return ExtendedParts::floor(a); }
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
               "float and double must be IEEE 754 single and double");
 
-}  // namespace game
+}  // namespace state

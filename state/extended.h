@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace game {
+namespace state {
 
 class Extended {
 public:
@@ -67,4 +67,4 @@ private:
     friend struct ExtendedParts;
 };
 
-}  // namespace game
+}  // namespace state

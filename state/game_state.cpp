@@ -1,7 +1,7 @@
 // Start values and the wages per turn.
 #include "state/game_state.h"
 
-namespace game {
+namespace state {
 
 void setStartValues(GameState& state) {
     state.capital = 50000;
@@ -22,4 +22,4 @@ void recomputeWages(GameState& state) {
     state.wagesPerTurn = static_cast<double>(artists + trainers + drivers);
 }
 
-}  // namespace game
+}  // namespace state

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "state/extended.h"
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
-namespace game {
+namespace state {
 
 // Arithmetic on the fields is done at extended precision (state/extended.h)
 // and rounded to the kind of the field that stores the result.
@@ -43,4 +43,4 @@ void setStartValues(GameState& state);
 // wagesPerTurn from the staff counts and the three wages.
 void recomputeWages(GameState& state);
 
-}  // namespace game
+}  // namespace state

@@ -8,7 +8,7 @@
 
 #include "state/game_state.h"
 
-namespace game {
+namespace state {
 
 inline float storeSingle(Extended value) {
     constexpr float kLargest = std::numeric_limits<float>::max();
@@ -18,4 +18,4 @@ inline float storeSingle(Extended value) {
     return static_cast<float>(value);
 }
 
-}  // namespace game
+}  // namespace state

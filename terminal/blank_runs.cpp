@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -49,4 +49,4 @@ int firstNotBlankOf(const Cell* cells, int column, int end, std::uint8_t bg) {
     return end + 1;
 }
 
-}  // namespace console
+}  // namespace terminal

@@ -7,11 +7,11 @@
 
 #include "terminal/text_screen.h"
 
-namespace console {
+namespace terminal {
 
 // The first column from `column` up to `end` of `cells` (a row, column 1
 // first) that is not a blank of background `bg` (taken to 16 colours);
 // end + 1 if there is none.
 int firstNotBlankOf(const Cell* cells, int column, int end, std::uint8_t bg);
 
-}  // namespace console
+}  // namespace terminal

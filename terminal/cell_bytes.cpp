@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -17,7 +17,7 @@ struct Utf8Form {
 constexpr std::array<Utf8Form, 256> utf8Forms() {
     std::array<Utf8Form, 256> forms{};
     for (int byte = 0; byte < 256; ++byte) {
-        const char32_t c = cp852::toUnicode(static_cast<std::uint8_t>(byte));
+        const char32_t c = text::cp852::toUnicode(static_cast<std::uint8_t>(byte));
         Utf8Form& form = forms[static_cast<std::size_t>(byte)];
         if (c < 0x80) {
             form.bytes[0] = static_cast<char>(c);
@@ -47,7 +47,7 @@ void appendOtherCellBytes(std::string& out, std::uint8_t ch, const PresentOption
     else if (options.singleByteOutput)
         out += (*options.singleByteOutput)[ch];
     else
-        out += cp852::toAscii(ch);
+        out += text::cp852::toAscii(ch);
 }
 
-}  // namespace console
+}  // namespace terminal

@@ -7,7 +7,7 @@
 
 #include "terminal/presenter.h"
 
-namespace console {
+namespace terminal {
 
 // The bytes that show `ch` beyond printable ASCII (never a control byte).
 void appendOtherCellBytes(std::string& out, std::uint8_t ch, const PresentOptions& options);
@@ -21,4 +21,4 @@ inline void appendCellBytes(std::string& out, std::uint8_t ch, const PresentOpti
         appendOtherCellBytes(out, ch, options);
 }
 
-}  // namespace console
+}  // namespace terminal

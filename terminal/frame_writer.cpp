@@ -13,7 +13,7 @@
 #include "terminal/blank_runs.h"
 #include "terminal/cell_bytes.h"
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -404,4 +404,4 @@ void FrameWriter::setColors(int fg, int bg) {
     bg_ = bg;
 }
 
-}  // namespace console
+}  // namespace terminal

@@ -14,7 +14,7 @@
 #include "terminal/presenter.h"
 #include "terminal/text_screen.h"
 
-namespace console {
+namespace terminal {
 
 static_assert(sizeof(Cell) == 3 && std::is_trivially_copyable_v<Cell>, "rows are compared as bytes");
 
@@ -125,4 +125,4 @@ private:
     TextCursor shape_ = TextCursor::Hidden;
 };
 
-}  // namespace console
+}  // namespace terminal

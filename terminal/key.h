@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace console {
+namespace terminal {
 
 enum class KeyCode : std::uint8_t {
     Character,    // `ch` holds its code page 852 byte
@@ -33,4 +33,4 @@ struct Key {
     bool operator==(const Key&) const = default;
 };
 
-}  // namespace console
+}  // namespace terminal

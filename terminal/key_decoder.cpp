@@ -27,9 +27,9 @@
 
 #include <optional>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -273,7 +273,7 @@ void KeyDecoder::feedUtf8(std::uint8_t byte, std::deque<Key>& keys) {
     if (c < kShortest[utf8Length_] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return;
     if (utf8AfterEscape_)
         keys.push_back(kOther);
-    else if (auto ch = cp852::fromUnicode(c))
+    else if (auto ch = text::cp852::fromUnicode(c))
         keys.push_back(Key::character(*ch));
     else
         keys.push_back(Key{KeyCode::Unmappable, 0});
@@ -298,4 +298,4 @@ void KeyDecoder::timeout(std::deque<Key>& keys) {
 
 bool KeyDecoder::pending() const { return state_ != State::Ground; }
 
-}  // namespace console
+}  // namespace terminal

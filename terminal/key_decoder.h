@@ -10,7 +10,7 @@
 
 #include "terminal/key.h"
 
-namespace console {
+namespace terminal {
 
 class KeyDecoder {
 public:
@@ -52,4 +52,4 @@ private:
     std::optional<std::array<std::uint8_t, 128>> singleByteInput_;
 };
 
-}  // namespace console
+}  // namespace terminal

@@ -23,7 +23,7 @@
 #include "terminal/blank_runs.h"
 #include "terminal/frame_writer.h"
 
-namespace console {
+namespace terminal {
 
 namespace {
 
@@ -136,4 +136,4 @@ std::string presentFrame(const TextScreen* last, const TextScreen& next, const P
     return best;
 }
 
-}  // namespace console
+}  // namespace terminal

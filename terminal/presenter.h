@@ -7,7 +7,7 @@
 
 #include "terminal/text_screen.h"
 
-namespace console {
+namespace terminal {
 
 struct PresentOptions {
     bool utf8 = true;        // otherwise the bytes of `singleByteOutput`, or plain ASCII stand-ins
@@ -32,4 +32,4 @@ struct PresentOptions {
 std::string presentFrame(const TextScreen* last, const TextScreen& next, const PresentOptions& options,
                          TextCursor* shape = nullptr);
 
-}  // namespace console
+}  // namespace terminal

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace console {
+namespace terminal {
 
 struct SingleByteCodeset {
     // The terminal's byte for each code page 852 byte; a plain ASCII stand-in
@@ -18,4 +18,4 @@ struct SingleByteCodeset {
     std::array<std::uint8_t, 128> input{};
 };
 
-}  // namespace console
+}  // namespace terminal

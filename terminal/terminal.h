@@ -8,7 +8,7 @@
 #include "terminal/key.h"
 #include "terminal/text_screen.h"
 
-namespace console {
+namespace terminal {
 
 // Input ended (end of file, a read error, the terminal went away): the game
 // ends as its own end entry does.
@@ -41,4 +41,4 @@ public:
     virtual void beep() = 0;
 };
 
-}  // namespace console
+}  // namespace terminal

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
-namespace console {
+namespace terminal {
 
 void TextScreen::clearScreen() {
     cells_.fill(Cell{' ', fg_, bg_});
@@ -65,7 +65,7 @@ std::string TextScreen::rowBytes(int row) const {
 std::string TextScreen::rowText(int row) const {
     std::string bytes = rowBytes(row);
     bytes.erase(bytes.find_last_not_of(' ') + 1);
-    return cp852::toUtf8(bytes);
+    return text::cp852::toUtf8(bytes);
 }
 
 std::string TextScreen::dump() const {
@@ -77,4 +77,4 @@ std::string TextScreen::dump() const {
     return out;
 }
 
-}  // namespace console
+}  // namespace terminal

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace terminal {
 
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
@@ -75,4 +75,4 @@ private:
     std::uint64_t scrolls_ = 0;
 };
 
-}  // namespace console
+}  // namespace terminal

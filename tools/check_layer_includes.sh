@@ -1,26 +1,47 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a layer above its own, or when the
-# pure terminal layer includes a POSIX header. Run from anywhere in the repo.
+# pure layers (text, terminal) include a POSIX header. The layers and what each
+# stands on come from the estranzo_layer and estranzo_program calls of the top
+# CMakeLists.txt, the one list of them. Run from anywhere in the tree. It
+# walks the folders itself, so a release tarball or a checkout git will not
+# read is checked the same; a tree it finds no sources in fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The layers each layer may include, its own first.
-declare -A allowed=(
-    [terminal]="terminal"
-    [posix]="posix terminal"
-    [console]="console terminal"
-    [state]="state terminal"
-    [savegame]="savegame state console terminal"
-    [game]="game savegame state console terminal"
-    [app]="app game savegame state console posix terminal"
-    [web]="web game savegame state console terminal"
-)
+# NAME -> the layers it names after DEPENDS, as written in CMakeLists.txt.
+declare -A depends=()
+while read -r kind name rest; do
+    if [[ $kind == estranzo_program ]]; then
+        rest=${rest#* }  # the program's target
+    fi
+    depends[$name]=${rest#DEPENDS}
+done < <(sed -n -E 's/^[[:space:]]*(estranzo_layer|estranzo_program)\(([^)]*)\).*/\1 \2/p' CMakeLists.txt 2>/dev/null)
+if ((${#depends[@]} == 0)); then
+    echo "layers: no estranzo_layer calls in $(pwd)/CMakeLists.txt"
+    exit 1
+fi
+
+# The layers each layer may include: its own and all below it.
+declare -A allowed=()
+closure() {  # LAYER
+    local seen=" $1 " pending=(${depends[$1]}) lower
+    while ((${#pending[@]})); do
+        lower=${pending[0]}
+        pending=("${pending[@]:1}")
+        [[ $seen == *" $lower "* ]] && continue
+        seen+="$lower "
+        pending+=(${depends[$lower]-})
+    done
+    echo "$seen"
+}
+for layer in "${!depends[@]}"; do allowed[$layer]=$(closure "$layer"); done
 
 # The layer a shared test header stands on.
 support_layer() {
     case $1 in
         support/game_harness.h) echo game ;;
         support/game_state_text.h) echo state ;;
+        support/temp_folder.h) echo text ;;
         *) echo terminal ;;
     esac
 }
@@ -32,45 +53,47 @@ layer_of_include() {
     esac
 }
 
-# The repo's files, or, in sources without git history (a source package),
-# every file under the given patterns.
-repo_files() {
-    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-        git ls-files --cached --others --exclude-standard "$@" 2>/dev/null
-    else
-        local pattern
-        for pattern in "$@"; do
-            find "${pattern%%/\**}" -path "$pattern" -type f 2>/dev/null || true
-        done
-    fi
-}
-
 status=0
+checked=0
 check() {  # FILE LAYER
     local file=$1 layer=$2 header included
+    checked=$((checked + 1))
     while IFS= read -r header; do
         included=$(layer_of_include "$header")
         [[ -n $included && -n ${allowed[$included]+x} ]] || continue
-        if [[ " ${allowed[$layer]} " != *" $included "* ]]; then
+        if [[ ${allowed[$layer]} != *" $included "* ]]; then
             echo "$file: a $layer file includes \"$header\" of the $included layer above it"
             status=1
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
 }
 
+# The C++ sources under the folders given, in a stable order.
+sources() {
+    find "$@" \( -name node_modules -o -name build \) -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print 2>/dev/null | LC_ALL=C sort
+}
+
 for layer in "${!allowed[@]}"; do
-    while IFS= read -r file; do check "$file" "$layer"; done < <(repo_files "$layer/*.h" "$layer/*.cpp")
-    while IFS= read -r file; do check "$file" "$layer"; done < <(repo_files "tests/$layer/*.h" "tests/$layer/*.cpp")
+    [[ -d $layer ]] || { echo "layers: no folder $layer/ under $(pwd)"; exit 1; }
+    while IFS= read -r file; do check "$file" "$layer"; done < <(sources "$layer" "tests/$layer")
 done
 while IFS= read -r file; do
     check "$file" "$(support_layer "${file#tests/}")"
-done < <(repo_files 'tests/support/*.h' 'tests/support/*.cpp')
-
-# The engine stays pure: no operating-system interface in it.
-if posix=$(grep -rn -E '#[[:space:]]*include[[:space:]]*<(unistd|termios|poll|signal|fcntl|pthread|langinfo|sys/[a-z_]+)\.h>' terminal); then
-    echo "$posix" | sed 's/$/   (the terminal layer includes a POSIX header)/'
-    status=1
+done < <(sources tests/support)
+if ((checked == 0)); then
+    echo "layers: no sources found under $(pwd)"
+    exit 1
 fi
 
-((status == 0)) && echo "layers: every include points down"
+# The pure layers stay pure: no operating-system interface in them.
+for layer in text terminal; do
+    while IFS= read -r file; do
+        if found=$(grep -n -E '#[[:space:]]*include[[:space:]]*<(unistd|termios|poll|signal|fcntl|pthread|langinfo|sys/[a-z_]+)\.h>' "$file"); then
+            echo "$found" | sed "s|^|$file:|; s/\$/   (the $layer layer includes a POSIX header)/"
+            status=1
+        fi
+    done < <(sources "$layer")
+done
+
+((status == 0)) && echo "layers: every include points down ($checked files)"
 exit $status

@@ -18,7 +18,7 @@ constexpr std::uint8_t kSuspendByte = 0x1A;  // Ctrl+Z: a page has no job contro
 constexpr int kWaitForEver = -1;
 
 // xterm.js is sized 80 x 25 and erases in the current background colour.
-constexpr console::PresentOptions kPageScreen{true, console::kRows, console::kColumns, true};
+constexpr terminal::PresentOptions kPageScreen{true, terminal::kRows, terminal::kColumns, true};
 
 }  // namespace
 
@@ -26,17 +26,17 @@ void PageTerminal::open() {
     if (open_) return;
     open_ = true;
     shown_.reset();
-    shape_ = console::TextCursor::Hidden;
+    shape_ = terminal::TextCursor::Hidden;
 }
 
-void PageTerminal::close(const console::TextScreen& finalScreen) {
+void PageTerminal::close(const terminal::TextScreen& finalScreen) {
     if (!open_) return;
     present(finalScreen);
     writeToPage("\x1b[?25l");  // the last screen stays on view, without a cursor to type at
     open_ = false;
 }
 
-void PageTerminal::takeWaitingKeys(std::deque<console::Key>& keys) {
+void PageTerminal::takeWaitingKeys(std::deque<terminal::Key>& keys) {
     if (open_) {
         while (readInput()) {
         }
@@ -47,11 +47,11 @@ void PageTerminal::takeWaitingKeys(std::deque<console::Key>& keys) {
     decoded_.clear();
 }
 
-console::Key PageTerminal::waitForKeyPress(const console::TextScreen& screen) {
+terminal::Key PageTerminal::waitForKeyPress(const terminal::TextScreen& screen) {
     if (!open_) throw std::logic_error("terminal not open");
     for (;;) {
         if (!decoded_.empty()) {
-            const console::Key key = decoded_.front();
+            const terminal::Key key = decoded_.front();
             decoded_.pop_front();
             return key;
         }
@@ -83,9 +83,9 @@ void PageTerminal::await(int timeoutMs) {
     }
 }
 
-void PageTerminal::present(const console::TextScreen& screen) {
+void PageTerminal::present(const terminal::TextScreen& screen) {
     if (shown_ && *shown_ == screen) return;
-    writeToPage(console::presentFrame(shown_ ? &*shown_ : nullptr, screen, kPageScreen, &shape_));
+    writeToPage(terminal::presentFrame(shown_ ? &*shown_ : nullptr, screen, kPageScreen, &shape_));
     shown_ = screen;
 }
 

@@ -13,12 +13,12 @@
 
 namespace web {
 
-class PageTerminal final : public console::Terminal {
+class PageTerminal final : public terminal::Terminal {
 public:
     void open() override;
-    void close(const console::TextScreen& finalScreen) override;
-    void takeWaitingKeys(std::deque<console::Key>& keys) override;
-    console::Key waitForKeyPress(const console::TextScreen& screen) override;
+    void close(const terminal::TextScreen& finalScreen) override;
+    void takeWaitingKeys(std::deque<terminal::Key>& keys) override;
+    terminal::Key waitForKeyPress(const terminal::TextScreen& screen) override;
     void beep() override;
 
 private:
@@ -27,13 +27,13 @@ private:
     // Waits for input at most `timeoutMs` (-1: for ever); a quiet time that
     // passes ends a pending sequence (a lone Esc).
     void await(int timeoutMs);
-    void present(const console::TextScreen& screen);
+    void present(const terminal::TextScreen& screen);
 
     bool open_ = false;
-    console::KeyDecoder decoder_;
-    std::deque<console::Key> decoded_;
-    std::optional<console::TextScreen> shown_;  // empty: xterm.js's contents are unknown
-    console::TextCursor shape_ = console::TextCursor::Hidden;  // the cursor shape last sent (Hidden: unknown)
+    terminal::KeyDecoder decoder_;
+    std::deque<terminal::Key> decoded_;
+    std::optional<terminal::TextScreen> shown_;  // empty: xterm.js's contents are unknown
+    terminal::TextCursor shape_ = terminal::TextCursor::Hidden;  // the cursor shape last sent (Hidden: unknown)
 };
 
 }  // namespace web

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 #include "support/scripted_terminal.h"
 
 using console::EditResult;
-using console::KeyCode;
+using terminal::KeyCode;
 using console::LineEditor;
 using testing_support::key;
 using testing_support::keys;

@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 #include "support/scripted_terminal.h"
 
 using console::Console;
-using console::KeyCode;
+using terminal::KeyCode;
 using console::PromptForm;
-using console::TextCursor;
-using console::TextScreen;
+using terminal::TextCursor;
+using terminal::TextScreen;
 using namespace testing_support;
 
 namespace {
@@ -22,12 +22,12 @@ constexpr std::string_view kChoice = " Zadejte vaši volbu číslem (1-10): "_cp
 constexpr std::string_view kPrice = " Zadejte cenu 1 vstupenky (v Kč): "_cp;
 constexpr std::string_view kFile = " Zadejte jméno souboru:"_cp;
 
-std::string utf8(std::string_view cp) { return cp852::toUtf8(cp); }
+std::string utf8(std::string_view cp) { return text::cp852::toUtf8(cp); }
 
 struct Session {
     explicit Session(Script script) : terminal(std::move(script)), console(terminal) {
         console.openConsole();
-        console.setColors(console::kLightMagenta, console::kBlue);
+        console.setColors(terminal::kLightMagenta, terminal::kBlue);
         console.clearScreen();
     }
     const TextScreen& screen() const { return console.screen(); }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 TEST(TextSyntax, QuotesCommasAndBlanks) {
     const std::pair<std::string_view, std::optional<std::string_view>> cases[] = {

@@ -20,6 +20,10 @@ expect_reply() {
 }
 
 readonly USAGE="[-h | --help | -V | --version]"
+# The version the sources give, set once in CMakeLists.txt.
+VERSION=$(sed -n 's/^project(estranzo VERSION \([^ )]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+readonly VERSION
+[[ -n $VERSION ]] || fail "no project version in CMakeLists.txt"
 for argument in --help -h; do
     run_with C.UTF-8 "$argument"
     expect_reply "$argument" 0 out "Použití: estranzo $USAGE"
@@ -30,9 +34,23 @@ for argument in --help -h; do
     LC_ALL=C grep -q '[^ -~]' "$WORK/out" && fail "$argument in ASCII: not plain ASCII: $(cat "$WORK/out")"
 done
 
+# A locale that is named but not installed still says UTF-8 by its name, for
+# the answers before the game as for the game: Czech letters, not stand-ins.
+for variable in LC_ALL LC_CTYPE LANG; do
+    status=0
+    env -u TERM -u LC_ALL -u LC_CTYPE -u LANG "$variable=xx_NOWHERE.UTF-8" "$GAME" --help </dev/null >"$WORK/out" 2>"$WORK/err" ||
+        status=$?
+    expect_reply "--help with $variable naming a missing UTF-8 locale" 0 out "Použití: estranzo $USAGE"
+    status=0
+    env -u LC_ALL -u LC_CTYPE -u LANG TERM=dumb "$variable=xx_NOWHERE.UTF-8" "$GAME" </dev/null >"$WORK/out" 2>"$WORK/err" ||
+        status=$?
+    [[ $status == 1 ]] || fail "TERM=dumb with $variable naming a missing UTF-8 locale: status $status"
+    grep -q "^estranzo: terminál neumí" "$WORK/err" || fail "the refusal with $variable naming a missing UTF-8 locale: $(cat "$WORK/err")"
+done
+
 for argument in --version -V; do
     run_with C.UTF-8 "$argument"
-    expect_reply "$argument" 0 out "estranzo 1.0"
+    expect_reply "$argument" 0 out "estranzo $VERSION"
     grep -q "^Licence MIT" "$WORK/out" || fail "$argument: no licence line: $(cat "$WORK/out")"
 done
 

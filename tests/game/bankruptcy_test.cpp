@@ -25,7 +25,7 @@ TEST(Bankruptcy, ZeroOrMoreGoesOnWithoutTouchingTheScreen) {
         TurnRun run(keys(" "));
         drawTurnScreen(run.console);
         run.game.state.capital = capital;
-        const console::TextScreen before = run.console.screen();
+        const terminal::TextScreen before = run.console.screen();
         EXPECT_NO_THROW(game::checkBankruptcy(run.game));
         EXPECT_TRUE(run.console.screen() == before);
         EXPECT_TRUE(run.terminal.frames.empty());
@@ -39,11 +39,11 @@ TEST(Bankruptcy, BelowZeroByAFractionEndsAfterOneKeyWithTheLinesUnderTheScreen) 
         TurnRun run(keys("  "));
         drawTurnScreen(run.console);
         run.game.state.capital = capital;
-        const game::GameState stateBefore = run.game.state;
+        const state::GameState stateBefore = run.game.state;
 
         EXPECT_THROW(game::checkBankruptcy(run.game), console::EndOfProgram);
         ASSERT_EQ(run.terminal.frames.size(), 1u);
-        const console::TextScreen& s = run.last();
+        const terminal::TextScreen& s = run.last();
         EXPECT_EQ(s.rowText(2), " RIDIZA ESTRANZO SIMULÁTOR - uspořádání představení");
         EXPECT_EQ(s.rowText(4), " Zadejte cenu 1 vstupenky (v Kč): ? 0");
         EXPECT_EQ(s.rowText(5), "");
@@ -53,8 +53,8 @@ TEST(Bankruptcy, BelowZeroByAFractionEndsAfterOneKeyWithTheLinesUnderTheScreen) 
         EXPECT_EQ(s.rowText(9), " Stiskněte nějakou klávesu...");
         for (int row = 10; row <= 25; ++row) EXPECT_EQ(s.rowText(row), "") << "row " << row;
         for (int row : {6, 7, 9}) {
-            EXPECT_EQ(s.cell(row, 2).fg, console::kBrightWhite) << "row " << row;
-            EXPECT_EQ(s.cell(row, 2).bg, console::kBlue) << "row " << row;
+            EXPECT_EQ(s.cell(row, 2).fg, terminal::kBrightWhite) << "row " << row;
+            EXPECT_EQ(s.cell(row, 2).bg, terminal::kBlue) << "row " << row;
         }
         // The press-key line is not ended: the cursor waits behind its dots.
         EXPECT_EQ(s.cursorRow(), 9);

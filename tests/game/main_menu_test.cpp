@@ -5,12 +5,12 @@
 #include <ostream>
 #include <string>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 #include "game/game.h"
 #include "support/scripted_terminal.h"
 
 using namespace testing_support;
-using console::KeyCode;
+using terminal::KeyCode;
 
 namespace {
 
@@ -25,10 +25,10 @@ struct GameRun {
     // first answer starts empty.
     explicit GameRun(Script script)
         : terminal(key(KeyCode::Other) + std::move(script)), status(game::runGame(terminal)) {}
-    const console::TextScreen& titleScreen() const { return terminal.frames.at(0); }
+    const terminal::TextScreen& titleScreen() const { return terminal.frames.at(0); }
     // The main menu as first shown, before anything is typed.
-    const console::TextScreen& firstMenu() const { return terminal.frames.at(1); }
-    const console::TextScreen& last() const { return terminal.frames.back(); }
+    const terminal::TextScreen& firstMenu() const { return terminal.frames.at(1); }
+    const terminal::TextScreen& last() const { return terminal.frames.back(); }
 };
 
 int menuPromptsShown(const ScriptedTerminal& terminal) {
@@ -79,7 +79,7 @@ TEST(MainMenu, RowsAndColoursAsDrawn) {
     // The prompt ends in a blank; the answer is typed behind it with the cursor shown.
     EXPECT_EQ(s.cursorRow(), 20);
     EXPECT_EQ(s.cursorColumn(), 36);
-    EXPECT_NE(s.textCursor(), console::TextCursor::Hidden);
+    EXPECT_NE(s.textCursor(), terminal::TextCursor::Hidden);
 }
 
 TEST(MainMenu, EndEntryEndsAtOnceLeavingTheMenuAndAnswerOnView) {
@@ -89,7 +89,7 @@ TEST(MainMenu, EndEntryEndsAtOnceLeavingTheMenuAndAnswerOnView) {
     EXPECT_TRUE(run.terminal.scriptDone());
     EXPECT_EQ(run.last().rowText(20), " Zadejte vaši volbu číslem (1-10): 10");
     EXPECT_EQ(run.last().rowText(2), " RIDIZA ESTRANZO SIMULÁTOR - hlavní menu");
-    EXPECT_EQ(run.last().textCursor(), console::TextCursor::Hidden);
+    EXPECT_EQ(run.last().textCursor(), terminal::TextCursor::Hidden);
 }
 
 struct ChoiceCase {
@@ -207,8 +207,8 @@ TEST(MainMenu, BankruptcyAfterATurnEndsTheProgramAfterOneKey) {
 }
 
 TEST(GameState, StartValuesAndWages) {
-    game::GameState s;
-    game::setStartValues(s);
+    state::GameState s;
+    state::setStartValues(s);
     EXPECT_EQ(s.capital, 50000.0f);
     EXPECT_EQ(s.municipality, "vesnice");
     EXPECT_EQ(s.menuChoice, 0.0f);
@@ -221,6 +221,6 @@ TEST(GameState, StartValuesAndWages) {
     s.artists = 2;
     s.trainers = 1;
     s.drivers = 3;
-    game::recomputeWages(s);
+    state::recomputeWages(s);
     EXPECT_EQ(s.wagesPerTurn, 430.0);
 }

@@ -15,7 +15,7 @@
 #include "support/expected_screen.h"
 
 using namespace testing_support;
-using game::GameState;
+using state::GameState;
 
 namespace {
 
@@ -49,7 +49,7 @@ struct ArithmeticCase {
 }  // namespace
 
 TEST(PerformanceArithmetic, VisitorsAtEachPriceStepAndOddPrices) {
-    const std::string_view village = game::kVillage, town = game::kTown;
+    const std::string_view village = state::kVillage, town = state::kTown;
     const ArithmeticCase cases[] = {
         // The small circus at r = 0.75: 24 drawn in the village, 49 in the town.
         {"village 40", village, 40, 0.75f, 24, 960, 10630, 630},
@@ -92,12 +92,12 @@ TEST(PerformanceArithmetic, VisitorsAtEachPriceStepAndOddPrices) {
 }
 
 TEST(PerformanceArithmetic, PlaceRowByExactText) {
-    ASSERT_NE(game::placeRow(game::kVillage), nullptr);
-    ASSERT_NE(game::placeRow(game::kTown), nullptr);
-    EXPECT_EQ(game::placeRow(game::kVillage)->horseWeight, 5);
-    EXPECT_EQ(game::placeRow(game::kTown)->horseWeight, 10);
+    ASSERT_NE(game::placeRow(state::kVillage), nullptr);
+    ASSERT_NE(game::placeRow(state::kTown), nullptr);
+    EXPECT_EQ(game::placeRow(state::kVillage)->horseWeight, 5);
+    EXPECT_EQ(game::placeRow(state::kTown)->horseWeight, 10);
     for (std::string_view other : {"Vesnice"_cp, "vesnice "_cp, "vesnic"_cp, "mesto"_cp, "MĚSTO"_cp, std::string_view{}})
-        EXPECT_EQ(game::placeRow(other), nullptr) << cp852::toUtf8(other);
+        EXPECT_EQ(game::placeRow(other), nullptr) << text::cp852::toUtf8(other);
 }
 
 TEST(PerformanceArithmetic, AnUnknownPlaceEarnsNothingButStillPaysTheWages) {
@@ -112,7 +112,7 @@ TEST(PerformanceArithmetic, AnUnknownPlaceEarnsNothingButStillPaysTheWages) {
 TEST(PerformanceArithmetic, NobodyComesWithoutHorsesArtistsOrTrainers) {
     for (float GameState::*missing : {&GameState::trainedHorses, &GameState::artists, &GameState::trainers}) {
         for (float price : {40.0f, -10.0f}) {
-            GameState state = smallCircusIn(game::kVillage);
+            GameState state = smallCircusIn(state::kVillage);
             state.*missing = 0;
             const game::PerformanceResult result = perform(state, price, 0.75f);
             EXPECT_EQ(result.visitors, 0);
@@ -126,7 +126,7 @@ TEST(PerformanceArithmetic, TakingsAndWagesAreTwoSeparateRoundings) {
     // At 2^24 the single-precision step is 2: adding 1 rounds back down, so
     // charging the wage of 1 afterwards lands one below. One rounding of the
     // whole change would have left 2^24.
-    GameState state = smallCircusIn(game::kVillage);
+    GameState state = smallCircusIn(state::kVillage);
     state.capital = 16777216;
     state.wagesPerTurn = 1;
     const game::PerformanceResult result = perform(state, 1, 0.05f);  // floor(1.65) = 1 visitor
@@ -136,7 +136,7 @@ TEST(PerformanceArithmetic, TakingsAndWagesAreTwoSeparateRoundings) {
 }
 
 TEST(PerformanceArithmetic, TotalIsWorkedOutAtDoublePrecision) {
-    GameState state = smallCircusIn(game::kVillage);
+    GameState state = smallCircusIn(state::kVillage);
     state.wagesPerTurn = 330.1;
     const game::PerformanceResult result = perform(state, 40, 0.75f);
     EXPECT_EQ(result.total, 960 - 330.1);  // not the single-precision 629.9000244
@@ -146,7 +146,7 @@ TEST(PerformanceArithmetic, TotalIsWorkedOutAtDoublePrecision) {
 TEST(PerformanceArithmetic, ResultsBeyondTheSingleRangeStayFinite) {
     // An enormous negative price: the takings and the capital stop at the most
     // negative finite single value, which then ends the game.
-    GameState state = smallCircusIn(game::kVillage);
+    GameState state = smallCircusIn(state::kVillage);
     game::PerformanceResult result = perform(state, -3e38f, 0.75f);
     EXPECT_EQ(result.visitors, 24);
     EXPECT_EQ(result.takings, -kLargest);
@@ -156,7 +156,7 @@ TEST(PerformanceArithmetic, ResultsBeyondTheSingleRangeStayFinite) {
 
     // Performers beyond the range (a loaded game): the attraction stops at the
     // largest value, so r = 0 still gives 0 visitors and not "not a number".
-    state = smallCircusIn(game::kVillage);
+    state = smallCircusIn(state::kVillage);
     state.trainedHorses = kLargest;
     result = perform(state, 40, 0.0f);
     EXPECT_EQ(result.visitors, 0);
@@ -182,8 +182,8 @@ TEST(PerformanceScreen, ResultBlockRowByRow) {
     setSmallCircus(run.game.state);
     stage(run);
 
-    constexpr std::uint8_t W = console::kBrightWhite, M = console::kLightMagenta;
-    ExpectedScreen want(W, console::kBlue);
+    constexpr std::uint8_t W = terminal::kBrightWhite, M = terminal::kLightMagenta;
+    ExpectedScreen want(W, terminal::kBlue);
     want.put(2, 1, " RIDIZA ESTRANZO SIMULÁTOR - uspořádání představení", W);
     want.put(4, 1, " Zadejte cenu 1 vstupenky (v Kč): ? 40", M);
     want.put(6, 1, " Výsledek představení:", W);
@@ -220,9 +220,9 @@ TEST(PerformanceScreen, OnlyAPerformanceWithAPlaceRowDraws) {
     const GameState before = state;
     stage(run);
     ASSERT_EQ(run.terminal.frames.size(), 1u);
-    const console::TextScreen& refused = run.last();
+    const terminal::TextScreen& refused = run.last();
     EXPECT_EQ(refused.rowText(4), " Pro představení ve vesnici musíte mít alespoň manéž!");
-    EXPECT_EQ(refused.cell(4, 2).fg, console::kLightMagenta);
+    EXPECT_EQ(refused.cell(4, 2).fg, terminal::kLightMagenta);
     EXPECT_EQ(refused.rowText(5), "");
     EXPECT_EQ(refused.rowText(6), " Stiskněte nějakou klávesu...");
     EXPECT_EQ(state, before);
@@ -236,7 +236,7 @@ TEST(PerformanceScreen, OnlyAPerformanceWithAPlaceRowDraws) {
     EXPECT_EQ(state.capital, 9670);
 
     // Neither took a value: this one still gets the first.
-    state.municipality = std::string(game::kVillage);
+    state.municipality = std::string(state::kVillage);
     stage(run);
     EXPECT_EQ(run.last().rowText(9), visitorsLine(23));
 }
@@ -258,7 +258,7 @@ TEST(PerformanceScreen, AClearedAttendanceStillTakesItsDraw) {
 TEST(PerformanceScreen, TownNeedsNoTent) {
     TurnRun run(answer("80\r"));
     setSmallCircus(run.game.state);
-    run.game.state.municipality = std::string(game::kTown);
+    run.game.state.municipality = std::string(state::kTown);
     stage(run);
     EXPECT_EQ(run.last().rowText(9), visitorsLine(46));  // floor(.7055475 x 66)
 }
@@ -271,7 +271,7 @@ TEST(PerformanceScreen, FractionalPriceShowsItsRoundingOnlyInTheTotal) {
     state.trainers = 2;
     state.wagesPerTurn = 330;
     stage(run);
-    const console::TextScreen& s = run.last();
+    const terminal::TextScreen& s = run.last();
     EXPECT_EQ(s.rowText(4), " Zadejte cenu 1 vstupenky (v Kč): ? 49.99");
     EXPECT_EQ(s.rowText(9), visitorsLine(21));
     EXPECT_EQ(s.rowText(10), " Zaplatili 1049.79 Kč.");
@@ -294,7 +294,7 @@ TEST(PerformanceScreen, NegativeNumbersStandDirectlyBehindTheirText) {
     TurnRun run(answer("-10\r"));
     setSmallCircus(run.game.state);
     stage(run);
-    const console::TextScreen& s = run.last();
+    const terminal::TextScreen& s = run.last();
     EXPECT_EQ(s.rowText(9), visitorsLine(23));
     EXPECT_EQ(s.rowText(10), " Zaplatili-230 Kč.");
     EXPECT_EQ(s.rowText(13), " Celkem:-560 Kč");
@@ -320,12 +320,12 @@ TEST(PerformanceScreen, BankruptcyShowsUnderThePriceLineInsteadOfTheResult) {
     // leave the single range.
     for (const Case& c : {Case{"0\r", 329.99f}, Case{"-3e38\r", 10000}}) {
         SCOPED_TRACE(c.typed);
-        TurnRun run(answer(c.typed) + key(console::KeyCode::Other));
+        TurnRun run(answer(c.typed) + key(terminal::KeyCode::Other));
         setSmallCircus(run.game.state);
         run.game.state.capital = c.capital;
         EXPECT_THROW(stage(run), console::EndOfProgram);
         ASSERT_EQ(run.terminal.frames.size(), 1u);
-        const console::TextScreen& s = run.last();
+        const terminal::TextScreen& s = run.last();
         EXPECT_EQ(s.rowText(4).rfind(" Zadejte cenu 1 vstupenky (v Kč): ? ", 0), 0u);
         EXPECT_EQ(s.rowText(5), "");
         EXPECT_EQ(s.rowText(6), " TOTO KOLO JIŽ NEMÁTE Z ČEHO ZAPLATIT PLATY ZAMĚSTNANCŮ!");

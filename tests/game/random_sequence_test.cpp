@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/number_format.h"
+#include "text/number_format.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST(RandomSequence, FirstNumbersOfEveryRun) {
         const float r = first.nextRandom();
         EXPECT_EQ(stateOf(r), e.x);
         EXPECT_DOUBLE_EQ(r, e.r);
-        EXPECT_EQ(console::formatNumber(r), e.printed);
+        EXPECT_EQ(text::formatNumber(r), e.printed);
         EXPECT_EQ(second.nextRandom(), r) << "a second sequence starts from the same state";
     }
 }

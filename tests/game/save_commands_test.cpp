@@ -18,9 +18,9 @@
 
 namespace {
 
-using console::kBrightWhite;
-using console::kLightMagenta;
-using game::GameState;
+using terminal::kBrightWhite;
+using terminal::kLightMagenta;
+using state::GameState;
 using testing_support::ExpectedScreen;
 using testing_support::keys;
 using testing_support::readWhole;
@@ -40,7 +40,7 @@ GameState playedGame() {
     s.artists = 3;
     s.staffCount = 3;
     s.capital = 12345678;
-    s.municipality = std::string(game::kTown);
+    s.municipality = std::string(state::kTown);
     s.wagesPerTurn = 300;
     s.menuChoice = 8;
     return s;
@@ -65,19 +65,19 @@ protected:
         // The command ended at its closing wait, and the key that ended it waits
         // for the main menu's prompt.
         EXPECT_TRUE(harness->terminal.scriptDone());
-        EXPECT_EQ(harness->console.typeAhead(), std::deque<console::Key>{console::Key::character('x')});
+        EXPECT_EQ(harness->console.typeAhead(), std::deque<terminal::Key>{terminal::Key::character('x')});
     }
 
     // The screen of a command: title, prompt with the name, the lines below it
     // in 13 on 1, an empty row and the press-key line; the cursor below that.
     void expectScreen(const char* title, const std::string& typedName, std::initializer_list<const char*> lines) {
-        ExpectedScreen expected(kLightMagenta, console::kBlue);
+        ExpectedScreen expected(kLightMagenta, terminal::kBlue);
         expected.put(2, 1, title, kBrightWhite);
         expected.put(4, 1, std::string(kPrompt) + typedName, kLightMagenta);
         int row = 5;
         for (const char* line : lines) expected.put(row++, 1, line, kLightMagenta);
         expected.put(row + 1, 1, kPressKey, kBrightWhite);
-        const console::TextScreen& screen = harness->last();
+        const terminal::TextScreen& screen = harness->last();
         expected.expectMatches(screen);
         EXPECT_EQ(screen.cursorRow(), row + 2);
         EXPECT_EQ(screen.cursorColumn(), 1);

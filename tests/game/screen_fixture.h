@@ -23,12 +23,12 @@ using Action = void (*)(game::Game&);
 inline Script answerThenKey(std::string_view answer) { return keys(answer) + keys("\r") + keys(" "); }
 
 struct Visit {
-    game::GameState state;                    // as the action left it
-    std::vector<console::TextScreen> frames;  // the screen at every wait
+    state::GameState state;                    // as the action left it
+    std::vector<terminal::TextScreen> frames;  // the screen at every wait
     bool inputEnded = false;                  // the script ran out at a wait
     bool scriptDone = false;                  // every scripted key was taken
 
-    const console::TextScreen& screen() const {
+    const terminal::TextScreen& screen() const {
         if (frames.empty()) throw std::logic_error("the action never waited");
         return frames.back();
     }
@@ -37,13 +37,13 @@ struct Visit {
     // The colours of a row's text up to its last non-blank, as "15 on 1";
     // "" for an empty row, "mixed" when they differ.
     std::string rowColours(int r) const {
-        const console::TextScreen& s = screen();
+        const terminal::TextScreen& s = screen();
         std::string bytes = s.rowBytes(r);
         const auto length = static_cast<int>(bytes.find_last_not_of(' ') + 1);  // npos + 1 is 0
         if (length == 0) return "";
-        const console::Cell first = s.cell(r, 1);
+        const terminal::Cell first = s.cell(r, 1);
         for (int column = 2; column <= length; ++column) {
-            const console::Cell& c = s.cell(r, column);
+            const terminal::Cell& c = s.cell(r, column);
             if (c.fg != first.fg || c.bg != first.bg) return "mixed";
         }
         return std::to_string(first.fg) + " on " + std::to_string(first.bg);
@@ -52,14 +52,14 @@ struct Visit {
 
 // Runs the action as the main menu does, after its prompt has left 13 on 1.
 // The end of the script at a wait ends the visit there.
-inline Visit run(Action action, const game::GameState& before, const Script& script) {
+inline Visit run(Action action, const state::GameState& before, const Script& script) {
     GameHarness run(script);
     run.game.state = before;
-    run.open(console::kLightMagenta);
+    run.open(terminal::kLightMagenta);
     Visit visit;
     try {
         action(run.game);
-    } catch (const console::InputEnded&) {
+    } catch (const terminal::InputEnded&) {
         visit.inputEnded = true;
     }
     visit.state = run.game.state;
@@ -72,10 +72,10 @@ inline Visit run(Action action, const game::GameState& before, const Script& scr
 // the answer typed, the one outcome line and the change it makes (none: nullptr).
 struct ScreenCase {
     const char* name;
-    void (*before)(game::GameState&);
+    void (*before)(state::GameState&);
     const char* answer;
     const char* outcome;  // UTF-8
-    void (*change)(game::GameState&);
+    void (*change)(state::GameState&);
 };
 
 // Each case's outcome stands alone on `outcomeRow`, below the typed answer, in
@@ -84,9 +84,9 @@ struct ScreenCase {
 inline void expectCases(Action action, int outcomeRow, const std::vector<ScreenCase>& cases) {
     for (const ScreenCase& c : cases) {
         SCOPED_TRACE(c.name);
-        game::GameState before = startState();
+        state::GameState before = startState();
         if (c.before) c.before(before);
-        game::GameState expected = before;
+        state::GameState expected = before;
         if (c.change) c.change(expected);
         expected.menuChoice = std::floor(std::stof(c.answer));
 
@@ -111,14 +111,14 @@ struct ScreenRow {
 // on blue, and the cursor where the closing wait leaves it.
 inline void expectScreen(const Visit& visit, const std::vector<ScreenRow>& rows, int cursorRow) {
     std::vector<ScreenRow> all;
-    for (int r = 1; r <= console::kRows; ++r) all.push_back({r, "", ""});
+    for (int r = 1; r <= terminal::kRows; ++r) all.push_back({r, "", ""});
     for (const ScreenRow& row : rows) all[row.row - 1] = row;
     for (const ScreenRow& row : all) {
         SCOPED_TRACE("row " + std::to_string(row.row));
         EXPECT_EQ(visit.row(row.row), row.text);
         EXPECT_EQ(visit.rowColours(row.row), row.colours);
-        for (int column = 1; column <= console::kColumns; ++column)
-            ASSERT_EQ(visit.screen().cell(row.row, column).bg, console::kBlue) << "column " << column;
+        for (int column = 1; column <= terminal::kColumns; ++column)
+            ASSERT_EQ(visit.screen().cell(row.row, column).bg, terminal::kBlue) << "column " << column;
     }
     EXPECT_EQ(visit.screen().cursorRow(), cursorRow);
     EXPECT_EQ(visit.screen().cursorColumn(), 1);

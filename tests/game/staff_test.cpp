@@ -8,7 +8,7 @@
 
 namespace {
 
-using game::GameState;
+using state::GameState;
 using testing_support::expectCases;
 using testing_support::expectScreen;
 using testing_support::run;

@@ -10,16 +10,16 @@
 
 namespace {
 
-using console::kBlue;
-using console::kBrightWhite;
-using console::kLightMagenta;
+using terminal::kBlue;
+using terminal::kBrightWhite;
+using terminal::kLightMagenta;
 using testing_support::ExpectedScreen;
 
 struct StatusFixture : ::testing::Test {
     // Shows the report as the main menu leaves the console: colours 13 on 1.
-    const console::TextScreen& show() {
+    const terminal::TextScreen& show() {
         run.open(kLightMagenta);
-        const game::GameState before = game.state;
+        const state::GameState before = game.state;
         game::showStatus(game);
         EXPECT_EQ(game.state, before);
         EXPECT_EQ(run.terminal.frames.size(), 1u);
@@ -58,7 +58,7 @@ ExpectedScreen expectedStatus(const StatusTexts& t) {
     return s;
 }
 
-void expectCursorBehindTheDots(const console::TextScreen& screen) {
+void expectCursorBehindTheDots(const terminal::TextScreen& screen) {
     EXPECT_EQ(screen.scrollCount(), 0u);
     EXPECT_EQ(screen.rowText(1), "");
     EXPECT_EQ(screen.cursorRow(), 24);
@@ -66,19 +66,19 @@ void expectCursorBehindTheDots(const console::TextScreen& screen) {
 }
 
 TEST_F(StatusFixture, StartOfGameFillsRowsOneToTwentyFour) {
-    const console::TextScreen& screen = show();
+    const terminal::TextScreen& screen = show();
 
     expectedStatus({"vesnice", {" 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "}, " 50,000", " 0 "})
         .expectMatches(screen);
     expectCursorBehindTheDots(screen);
     // The key that ended the wait is left for the main menu's prompt.
     ASSERT_EQ(run.console.typeAhead().size(), 1u);
-    EXPECT_EQ(run.console.typeAhead().front().code, console::KeyCode::Enter);
+    EXPECT_EQ(run.console.typeAhead().front().code, terminal::KeyCode::Enter);
 }
 
 // Distinct values show that every row reads its own field.
 TEST_F(StatusFixture, LoadedGameShowsEachFieldOnItsRow) {
-    game::GameState& s = game.state;
+    state::GameState& s = game.state;
     s.municipality = "město"_cp;
     s.rings = 1;
     s.tents = 2;
@@ -90,7 +90,7 @@ TEST_F(StatusFixture, LoadedGameShowsEachFieldOnItsRow) {
     s.drivers = 7;
     s.capital = -12345;
     s.wagesPerTurn = 719.7900390625;
-    const console::TextScreen& screen = show();
+    const terminal::TextScreen& screen = show();
 
     expectedStatus({"město", {" 1 ", " 2 ", " 1.5 ", " 3 ", "-4 ", " 5 ", " .5 ", " 7 "}, "-12,345", " 719.7900390625 "})
         .expectMatches(screen);
@@ -99,7 +99,7 @@ TEST_F(StatusFixture, LoadedGameShowsEachFieldOnItsRow) {
 
 struct RowCase {
     const char* name;
-    void (*set)(game::GameState&);
+    void (*set)(state::GameState&);
     int row;
     const char* text;
 };
@@ -110,7 +110,7 @@ class StatusRows : public StatusFixture, public ::testing::WithParamInterface<Ro
 
 TEST_P(StatusRows, ShowsTheNumberInItsForm) {
     GetParam().set(game.state);
-    const console::TextScreen& screen = show();
+    const terminal::TextScreen& screen = show();
     EXPECT_EQ(screen.rowText(GetParam().row), GetParam().text);
     expectCursorBehindTheDots(screen);
 }
@@ -118,32 +118,32 @@ TEST_P(StatusRows, ShowsTheNumberInItsForm) {
 INSTANTIATE_TEST_SUITE_P(
     Status, StatusRows,
     ::testing::Values(
-        RowCase{"EightPlacesAreTwoCaravans", [](game::GameState& s) { s.caravanPlaces = 8; }, 12,
+        RowCase{"EightPlacesAreTwoCaravans", [](state::GameState& s) { s.caravanPlaces = 8; }, 12,
                 " Maringotka            2"},
-        RowCase{"OnePlaceIsAQuarterCaravan", [](game::GameState& s) { s.caravanPlaces = 1; }, 12,
+        RowCase{"OnePlaceIsAQuarterCaravan", [](state::GameState& s) { s.caravanPlaces = 1; }, 12,
                 " Maringotka            .25"},
-        RowCase{"ManyCaravansInExponentForm", [](game::GameState& s) { s.caravanPlaces = 50000000; }, 12,
+        RowCase{"ManyCaravansInExponentForm", [](state::GameState& s) { s.caravanPlaces = 50000000; }, 12,
                 " Maringotka            1.25E+07"},
-        RowCase{"CountsInSinglePrecision", [](game::GameState& s) { s.trainedHorses = 12345678; }, 13,
+        RowCase{"CountsInSinglePrecision", [](state::GameState& s) { s.trainedHorses = 12345678; }, 13,
                 " Kůň cvičený           1.234568E+07"},
-        RowCase{"DraftHorsesAsIntegers", [](game::GameState& s) { s.draftHorses = -32768; }, 14,
+        RowCase{"DraftHorsesAsIntegers", [](state::GameState& s) { s.draftHorses = -32768; }, 14,
                 " Kůň tažný            -32768"},
-        RowCase{"SmallNegativeCapital", [](game::GameState& s) { s.capital = -0.4f; }, 21,
+        RowCase{"SmallNegativeCapital", [](state::GameState& s) { s.capital = -0.4f; }, 21,
                 " Kapitál                   -0 Kč"},
-        RowCase{"NegativeCapitalOverSevenPlaces", [](game::GameState& s) { s.capital = -123456; }, 21,
+        RowCase{"NegativeCapitalOverSevenPlaces", [](state::GameState& s) { s.capital = -123456; }, 21,
                 " Kapitál              %-123,456 Kč"},
-        RowCase{"MillionCapital", [](game::GameState& s) { s.capital = 1234567; }, 21,
+        RowCase{"MillionCapital", [](state::GameState& s) { s.capital = 1234567; }, 21,
                 " Kapitál              %1,234,567 Kč"},
-        RowCase{"CapitalInExponentForm", [](game::GameState& s) { s.capital = 1234567936; }, 21,
+        RowCase{"CapitalInExponentForm", [](state::GameState& s) { s.capital = 1234567936; }, 21,
                 " Kapitál              % 123457E+04 Kč"},
         RowCase{"WagesAfterHiringADriverAndAnArtist",
-                [](game::GameState& s) {
+                [](state::GameState& s) {
                     s.drivers = 1;
                     s.artists = 1;
-                    game::recomputeWages(s);
+                    state::recomputeWages(s);
                 },
                 22, " Platy / 1 tah         150 Kč"},
-        RowCase{"WagesWithSixteenDigits", [](game::GameState& s) { s.wagesPerTurn = 2.0 / 3; }, 22,
+        RowCase{"WagesWithSixteenDigits", [](state::GameState& s) { s.wagesPerTurn = 2.0 / 3; }, 22,
                 " Platy / 1 tah         .6666666666666666 Kč"}),
     [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 

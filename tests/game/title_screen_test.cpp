@@ -9,9 +9,9 @@
 
 namespace {
 
-using console::kBlue;
-using console::kBrightWhite;
-using console::kLightMagenta;
+using terminal::kBlue;
+using terminal::kBrightWhite;
+using terminal::kLightMagenta;
 using testing_support::ExpectedScreen;
 
 constexpr std::uint8_t kLightShade = 0xB0;
@@ -72,14 +72,14 @@ TEST_F(TitleScreenFixture, LaysOutEveryRowInItsColours) {
     show();
 
     ASSERT_EQ(terminal.frames.size(), 1u);
-    const console::TextScreen& screen = terminal.frames.back();
+    const terminal::TextScreen& screen = terminal.frames.back();
     expectedTitleScreen().expectMatches(screen);
     EXPECT_EQ(screen.rowText(5), "");
     EXPECT_EQ(screen.rowText(24), "");
     EXPECT_EQ(screen.scrollCount(), 0u);
     EXPECT_EQ(screen.cursorRow(), 24);
     EXPECT_EQ(screen.cursorColumn(), 1);
-    EXPECT_EQ(screen.textCursor(), console::TextCursor::Hidden);
+    EXPECT_EQ(screen.textCursor(), terminal::TextCursor::Hidden);
     EXPECT_EQ(console.screen().foreground(), kBrightWhite);
     EXPECT_EQ(console.screen().background(), kBlue);
 }
@@ -87,7 +87,7 @@ TEST_F(TitleScreenFixture, LaysOutEveryRowInItsColours) {
 TEST_F(TitleScreenFixture, CreditAndContactLinesKeepClearOfTheLogo) {
     show();
 
-    const console::TextScreen& screen = terminal.frames.back();
+    const terminal::TextScreen& screen = terminal.frames.back();
     for (int row = 14; row <= 21; ++row) {
         const std::string bytes = screen.rowBytes(row);
         EXPECT_EQ(bytes.substr(0, 5), "     ") << "row " << row;
@@ -107,7 +107,7 @@ TEST(TitleScreen, KeyThatEndsItStaysTypedForTheMainMenu) {
 
     ASSERT_EQ(terminal.frames.size(), 1u);
     ASSERT_EQ(console.typeAhead().size(), 1u);
-    EXPECT_EQ(console.typeAhead().front(), console::Key::character('5'));
+    EXPECT_EQ(console.typeAhead().front(), terminal::Key::character('5'));
 }
 
 TEST(TitleScreen, KeysTypedBeforeItWaitsDoNotEndIt) {
@@ -119,8 +119,8 @@ TEST(TitleScreen, KeysTypedBeforeItWaitsDoNotEndIt) {
 
     EXPECT_TRUE(terminal.scriptDone());
     ASSERT_EQ(console.typeAhead().size(), 2u);
-    EXPECT_EQ(console.typeAhead()[0], console::Key::character('1'));
-    EXPECT_EQ(console.typeAhead()[1], console::Key::character('5'));
+    EXPECT_EQ(console.typeAhead()[0], terminal::Key::character('1'));
+    EXPECT_EQ(console.typeAhead()[1], terminal::Key::character('5'));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-using game::GameState;
+using state::GameState;
 using testing_support::expectCases;
 using testing_support::expectScreen;
 using testing_support::run;
@@ -77,14 +77,14 @@ TEST(SellScreen, RulesInTheirOrder) {
         {"ring with no money at all", [](GameState& s) { s.rings = 1; s.capital = 0; }, "1",
          " Právě jste prodal manéž.", [](GameState& s) { s.rings = 0; s.capital = 2500; }},
 
-        {"tent in the town", [](GameState& s) { s.rings = 1; s.tents = 1; s.municipality = game::kTown; }, "2",
+        {"tent in the town", [](GameState& s) { s.rings = 1; s.tents = 1; s.municipality = state::kTown; }, "2",
          " Nemůžete prodat stan ve městě!", nullptr},
-        {"no tent in the town: the ownership comes first", [](GameState& s) { s.municipality = game::kTown; }, "2",
+        {"no tent in the town: the ownership comes first", [](GameState& s) { s.municipality = state::kTown; }, "2",
          kNotOwned, nullptr},
         {"tent in the village", [](GameState& s) { s.rings = 1; s.tents = 1; }, "2", " Právě jste prodal stan.",
          [](GameState& s) { s.tents = 0; s.capital = 53000; }},
         {"tent where the place is not exactly the town",
-         [](GameState& s) { s.tents = 1; s.municipality = std::string(game::kTown) + " "; }, "2",
+         [](GameState& s) { s.tents = 1; s.municipality = std::string(state::kTown) + " "; }, "2",
          " Právě jste prodal stan.", [](GameState& s) { s.tents = 0; s.capital = 53000; }},
 
         {"caravan that would leave one employee without a place",

@@ -10,7 +10,7 @@
 #include "support/expected_screen.h"
 
 using namespace testing_support;
-using game::GameState;
+using state::GameState;
 
 namespace {
 
@@ -32,7 +32,7 @@ struct Circus {
     float tents = 1;
     float capital = 10000;
     double wagesPerTurn = 330;
-    std::string_view from = game::kVillage;
+    std::string_view from = state::kVillage;
 
     void applyTo(GameState& state) const {
         setSmallCircus(state);
@@ -53,8 +53,8 @@ TEST(TravelScreen, DestinationLinesAndAMoveToTheTown) {
     setTravellingCircus(run.game.state);
     game::moveCircus(run.game);
 
-    constexpr std::uint8_t W = console::kBrightWhite, M = console::kLightMagenta;
-    ExpectedScreen want(W, console::kBlue);
+    constexpr std::uint8_t W = terminal::kBrightWhite, M = terminal::kLightMagenta;
+    ExpectedScreen want(W, terminal::kBlue);
     want.put(2, 1, " RIDIZA ESTRANZO SIMULÁTOR - menu jet jinam", W);
     want.put(4, 1, "    Jet do        Náklady + Mzdy zaměstnanců", W);
     want.put(5, 1, "    ----------------------------------------", W);
@@ -66,7 +66,7 @@ TEST(TravelScreen, DestinationLinesAndAMoveToTheTown) {
     ASSERT_EQ(run.terminal.frames.size(), 1u);
     want.expectMatches(run.last());
     EXPECT_EQ(run.game.state.capital, 10000 - 800 - 330);
-    EXPECT_EQ(run.game.state.municipality, game::kTown);
+    EXPECT_EQ(run.game.state.municipality, state::kTown);
 }
 
 TEST(TravelScreen, WagesShownInTheDoubleForm) {
@@ -112,9 +112,9 @@ TEST(TravelScreen, RefusalsInTheirOrderChangeNothing) {
         game::moveCircus(run.game);
         before.menuChoice = c.choice[0] == '2' ? 2 : 1;  // askChoice's, floored
         EXPECT_EQ(run.game.state, before);
-        const console::TextScreen& s = run.last();
+        const terminal::TextScreen& s = run.last();
         EXPECT_EQ(s.rowText(10), c.line);
-        EXPECT_EQ(s.cell(10, 2).fg, console::kLightMagenta);
+        EXPECT_EQ(s.cell(10, 2).fg, terminal::kLightMagenta);
         EXPECT_EQ(s.rowText(11), "");
         EXPECT_EQ(s.rowText(12), " Stiskněte nějakou klávesu...");
     }
@@ -134,8 +134,8 @@ TEST(TravelScreen, MovesMadeAndChargedInOneStep) {
         {"exactly enough for the village", {.capital = 730}, "1", 0},
         {"exactly enough for the town", {.capital = 1130}, "2", 0},
         {"no staff pays the fixed cost alone", {.wagesPerTurn = 0}, "2", 9200},
-        {"to the town where it stands", {.from = game::kTown}, "2", 8870},
-        {"to the village from the town", {.from = game::kTown}, "1", 9270},
+        {"to the town where it stands", {.from = state::kTown}, "2", 8870},
+        {"to the village from the town", {.from = state::kTown}, "1", 9270},
         {"fractional wages", {.wagesPerTurn = 719.7900390625}, "1", 8880.2099609375f},
         // At 1e9 the single step is 64: 1e9 - 432 rounds once to 999999552,
         // whereas taking 400 and then 32 would round twice to 999999616.
@@ -151,7 +151,7 @@ TEST(TravelScreen, MovesMadeAndChargedInOneStep) {
         GameState expected = run.game.state;
         const bool town = c.choice[0] == '2';
         expected.capital = c.capital;
-        expected.municipality = std::string(town ? game::kTown : game::kVillage);
+        expected.municipality = std::string(town ? state::kTown : state::kVillage);
         EXPECT_NO_THROW(game::moveCircus(run.game));
         expected.menuChoice = town ? 2 : 1;  // askChoice's, floored
         EXPECT_EQ(run.game.state, expected);
@@ -164,10 +164,10 @@ TEST(TravelScreen, AChoiceOutOfRangeIsAskedAgainBelow) {
     TurnRun run(answer("0\r3\r2\r"));
     setTravellingCircus(run.game.state);
     game::moveCircus(run.game);
-    const console::TextScreen& s = run.last();
+    const terminal::TextScreen& s = run.last();
     EXPECT_EQ(s.rowText(9), " Zadejte vaši volbu číslem (1-2): 0");
     EXPECT_EQ(s.rowText(10), " Zadejte vaši volbu číslem (1-2): 3");
     EXPECT_EQ(s.rowText(11), " Zadejte vaši volbu číslem (1-2): 2");
     EXPECT_EQ(s.rowText(12), kTownMove);
-    EXPECT_EQ(run.game.state.municipality, game::kTown);
+    EXPECT_EQ(run.game.state.municipality, state::kTown);
 }

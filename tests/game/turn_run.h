@@ -12,25 +12,25 @@ namespace testing_support {
 
 // A ring, 2 trained horses, 2 artists, 1 trainer and 1 driver in the village,
 // wages 330, capital 10000.
-inline void setSmallCircus(game::GameState& state) {
-    game::setStartValues(state);
+inline void setSmallCircus(state::GameState& state) {
+    state::setStartValues(state);
     state.rings = 1;
     state.trainedHorses = 2;
     state.artists = 2;
     state.trainers = 1;
     state.drivers = 1;
     state.staffCount = 4;
-    game::recomputeWages(state);
+    state::recomputeWages(state);
     state.capital = 10000;
 }
 
 // The answers already typed when the screen asks, then one key (giving no
 // character) to end the screen's closing wait.
-inline Script answer(std::string_view typed) { return ahead(typed) + key(console::KeyCode::Other); }
+inline Script answer(std::string_view typed) { return ahead(typed) + key(terminal::KeyCode::Other); }
 
 // The console open in the colours the start-up and every closing leave.
 struct TurnRun : GameHarness {
-    explicit TurnRun(Script script) : GameHarness(std::move(script)) { open(console::kBrightWhite); }
+    explicit TurnRun(Script script) : GameHarness(std::move(script)) { open(terminal::kBrightWhite); }
 };
 
 }  // namespace testing_support

@@ -19,7 +19,7 @@
 #include <iterator>
 #include <vector>
 
-#include "console/exact_decimal.h"
+#include "text/exact_decimal.h"
 #include "support/game_state_text.h"
 #include "savegame/saved_game.h"
 
@@ -64,7 +64,7 @@ std::string oneLessInTheLastDigit(std::string digits) {
 
 // The whole-number digits of significand x 2^exponent.
 std::string wholeDigits(std::uint64_t significand, int exponent, bool half) {
-    console::BigNatural n(significand);
+    text::BigNatural n(significand);
     n.shiftLeft(1);
     if (half) n.add(1);
     n.shiftLeft(exponent - 1);
@@ -94,7 +94,7 @@ TEST(SavedGameLargestDouble, SameJudgementAsReadingAtExtendedPrecision) {
         if (i < 300) numbers.push_back(numbers[random() % numbers.size()].substr(0, 15 + random() % 295));
     }
 
-    const game::GameState start = testing_support::startState();
+    const state::GameState start = testing_support::startState();
     int overflowing = 0;
     for (const std::string& number : numbers) {
         // The leading digits of a whole number of 309 places, in several spellings.

@@ -18,7 +18,7 @@
 
 namespace {
 
-using game::GameState;
+using state::GameState;
 using savegame::readSavedGame;
 using savegame::writeSavedGame;
 using testing_support::startState;
@@ -39,7 +39,7 @@ GameState townCircus() {
     s.drivers = 2;
     s.staffCount = 7;
     s.capital = 12345.5f;
-    s.municipality = std::string(game::kTown);
+    s.municipality = std::string(state::kTown);
     s.wagesPerTurn = 560;
     return s;
 }
@@ -66,7 +66,7 @@ GameState distinctItems() {
     s.drivers = 9;
     s.staffCount = 22;
     s.capital = 12345.5f;
-    s.municipality = std::string(game::kTown);
+    s.municipality = std::string(state::kTown);
     s.wagesPerTurn = 560.25;
     return s;
 }

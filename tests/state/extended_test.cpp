@@ -10,7 +10,7 @@
 
 namespace {
 
-using game::Extended;
+using state::Extended;
 
 constexpr std::uint64_t kTop = std::uint64_t(1) << 63;
 

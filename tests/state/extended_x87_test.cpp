@@ -22,7 +22,7 @@
 
 namespace {
 
-using game::Extended;
+using state::Extended;
 
 Extended::Encoding bitsOf(long double x) {
     Extended::Encoding e;

@@ -5,13 +5,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace testing_support {
 
-using console::Cell;
-using console::kColumns;
-using console::kRows;
+using terminal::Cell;
+using terminal::kColumns;
+using terminal::kRows;
 
 namespace {
 
@@ -22,7 +22,7 @@ std::size_t index(int row, int column) { return static_cast<std::size_t>((row - 
 ExpectedScreen::ExpectedScreen(std::uint8_t fg, std::uint8_t bg) { cells_.fill(Cell{' ', fg, bg}); }
 
 void ExpectedScreen::put(int row, int column, std::string_view utf8, std::uint8_t fg, std::uint8_t bg) {
-    auto bytes = cp852::fromUtf8(utf8);
+    auto bytes = text::cp852::fromUtf8(utf8);
     if (!bytes) throw std::invalid_argument("expected text is not code page 852");
     putBytes(row, column, *bytes, fg, bg);
 }
@@ -32,11 +32,11 @@ void ExpectedScreen::putBytes(int row, int column, std::string_view bytes, std::
     for (char ch : bytes) cells_[index(row, column++)] = Cell{static_cast<std::uint8_t>(ch), fg, bg};
 }
 
-void ExpectedScreen::expectMatches(const console::TextScreen& screen) const {
+void ExpectedScreen::expectMatches(const terminal::TextScreen& screen) const {
     for (int row = 1; row <= kRows; ++row) {
         std::string bytes;
         for (int column = 1; column <= kColumns; ++column) bytes += static_cast<char>(cells_[index(row, column)].ch);
-        std::string text = cp852::toUtf8(bytes);
+        std::string text = text::cp852::toUtf8(bytes);
         text.erase(text.find_last_not_of(' ') + 1);
         EXPECT_EQ(screen.rowText(row), text) << "row " << row;
 

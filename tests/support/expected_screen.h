@@ -16,15 +16,15 @@ public:
     ExpectedScreen(std::uint8_t fg, std::uint8_t bg);
 
     // A UTF-8 text from the given cell on, on one row, in fg on bg.
-    void put(int row, int column, std::string_view utf8, std::uint8_t fg, std::uint8_t bg = console::kBlue);
+    void put(int row, int column, std::string_view utf8, std::uint8_t fg, std::uint8_t bg = terminal::kBlue);
     // The same for code page 852 bytes.
-    void putBytes(int row, int column, std::string_view bytes, std::uint8_t fg, std::uint8_t bg = console::kBlue);
+    void putBytes(int row, int column, std::string_view bytes, std::uint8_t fg, std::uint8_t bg = terminal::kBlue);
 
     // GoogleTest failures name the row and the first cell that differs.
-    void expectMatches(const console::TextScreen& screen) const;
+    void expectMatches(const terminal::TextScreen& screen) const;
 
 private:
-    std::array<console::Cell, console::kRows * console::kColumns> cells_{};
+    std::array<terminal::Cell, terminal::kRows * terminal::kColumns> cells_{};
 };
 
 }  // namespace testing_support

@@ -13,17 +13,17 @@ namespace testing_support {
 
 struct GameHarness {
     explicit GameHarness(Script script) : terminal(std::move(script)), console(terminal), game(console) {
-        game::setStartValues(game.state);
+        state::setStartValues(game.state);
     }
 
     // Opens the console and leaves the colours a screen finds: 13 on 1 after a
     // prompt of the main menu, 15 on 1 after the start-up and every closing.
-    void open(std::uint8_t fg, std::uint8_t bg = console::kBlue) {
+    void open(std::uint8_t fg, std::uint8_t bg = terminal::kBlue) {
         console.openConsole();
         console.setColors(fg, bg);
     }
 
-    const console::TextScreen& last() const { return terminal.lastFrame(); }
+    const terminal::TextScreen& last() const { return terminal.lastFrame(); }
 
     ScriptedTerminal terminal;
     console::Console console;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace testing_support {
 
@@ -187,9 +187,9 @@ bool ModelTerminal::put(std::string glyph) {
     return true;
 }
 
-std::string ModelTerminal::differenceFrom(const console::TextScreen& frame) const {
-    const int rows = std::min(rows_, console::kRows);
-    const int columns = std::min(columns_, console::kColumns);
+std::string ModelTerminal::differenceFrom(const terminal::TextScreen& frame) const {
+    const int rows = std::min(rows_, terminal::kRows);
+    const int columns = std::min(columns_, terminal::kColumns);
     if (!error_.empty()) return error_;
     if (fg != fgCode(frame.foreground() & 15) || bg != bgCode(frame.background() & 15))
         return "colours " + std::to_string(fg) + "/" + std::to_string(bg);
@@ -198,8 +198,8 @@ std::string ModelTerminal::differenceFrom(const console::TextScreen& frame) cons
     if (row != wantedRow || column != wantedColumn || (wrapPending && frame.cursorColumn() <= columns_))
         return "cursor at " + std::to_string(row) + "," + std::to_string(column) + (wrapPending ? " (wrap pending)" : "") +
                " instead of " + std::to_string(wantedRow) + "," + std::to_string(frame.cursorColumn());
-    if (visible != (frame.textCursor() != console::TextCursor::Hidden)) return visible ? "cursor visible" : "cursor hidden";
-    if (visible && shape != (frame.textCursor() == console::TextCursor::Tall ? "2 " : "4 ")) return "cursor shape " + shape;
+    if (visible != (frame.textCursor() != terminal::TextCursor::Hidden)) return visible ? "cursor visible" : "cursor hidden";
+    if (visible && shape != (frame.textCursor() == terminal::TextCursor::Tall ? "2 " : "4 ")) return "cursor shape " + shape;
     for (int r = 1; r <= rows_; ++r)
         for (int c = 1; c <= columns_; ++c) {
             Shown seen = at(r, c);
@@ -208,9 +208,9 @@ std::string ModelTerminal::differenceFrom(const console::TextScreen& frame) cons
                 if (seen != Shown{}) return "a cell beyond the game's screen changed" + where;
                 continue;
             }
-            const console::Cell& cell = frame.cell(r, c);
+            const terminal::Cell& cell = frame.cell(r, c);
             Shown wanted{"", fgCode(cell.fg & 15), bgCode(cell.bg & 15)};
-            cp852::appendUtf8(wanted.glyph, cp852::toUnicode(cell.ch));
+            text::cp852::appendUtf8(wanted.glyph, text::cp852::toUnicode(cell.ch));
             if (cell.ch == ' ') seen.fg = wanted.fg;  // a blank shows no foreground
             if (seen != wanted) return "cell \"" + seen.glyph + "\" " + std::to_string(seen.fg) + "/" +
                                        std::to_string(seen.bg) + " instead of \"" + wanted.glyph + "\"" + where;

@@ -35,7 +35,7 @@ public:
     // nothing beyond it touched, the frame's colours, the cursor at the frame's
     // cursor, visible when the frame's is and then in its shape. Otherwise the
     // first difference.
-    std::string differenceFrom(const console::TextScreen& frame) const;
+    std::string differenceFrom(const terminal::TextScreen& frame) const;
 
     const Shown& at(int row, int column) const { return cells_[index(row, column)]; }
     // How often each sequence was seen, by its final byte (with '?' or ' ' where

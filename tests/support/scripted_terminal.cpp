@@ -2,15 +2,15 @@
 
 #include <stdexcept>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace testing_support {
 
-using console::Key;
-using console::KeyCode;
+using terminal::Key;
+using terminal::KeyCode;
 
 Script keys(std::string_view utf8, bool typedAhead) {
-    auto bytes = cp852::fromUtf8(utf8);
+    auto bytes = text::cp852::fromUtf8(utf8);
     if (!bytes) throw std::invalid_argument("script text is not code page 852");
     Script script;
     for (char ch : *bytes) {
@@ -39,9 +39,9 @@ void ScriptedTerminal::takeWaitingKeys(std::deque<Key>& keys) {
     while (next_ < script_.size() && script_[next_].typedAhead) keys.push_back(script_[next_++].key);
 }
 
-Key ScriptedTerminal::waitForKeyPress(const console::TextScreen& screen) {
+Key ScriptedTerminal::waitForKeyPress(const terminal::TextScreen& screen) {
     frames.push_back(screen);
-    if (next_ == script_.size()) throw console::InputEnded();
+    if (next_ == script_.size()) throw terminal::InputEnded();
     return script_[next_++].key;
 }
 

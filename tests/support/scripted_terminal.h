@@ -11,7 +11,7 @@
 namespace testing_support {
 
 struct ScriptedKey {
-    console::Key key;
+    terminal::Key key;
     bool typedAhead = false;
 };
 
@@ -22,28 +22,28 @@ using Script = std::vector<ScriptedKey>;
 Script keys(std::string_view utf8, bool typedAhead = false);
 // The same keys, already waiting when the next wait begins.
 inline Script ahead(std::string_view utf8) { return keys(utf8, true); }
-Script key(console::KeyCode code, bool typedAhead = false);
+Script key(terminal::KeyCode code, bool typedAhead = false);
 
 Script operator+(Script a, const Script& b);
 
-class ScriptedTerminal : public console::Terminal {
+class ScriptedTerminal : public terminal::Terminal {
 public:
     explicit ScriptedTerminal(Script script) : script_(std::move(script)) {}
 
     void open() override { ++opens; }
-    void close(const console::TextScreen& finalScreen) override {
+    void close(const terminal::TextScreen& finalScreen) override {
         ++closes;
         frames.push_back(finalScreen);
     }
-    void takeWaitingKeys(std::deque<console::Key>& keys) override;
-    console::Key waitForKeyPress(const console::TextScreen& screen) override;
+    void takeWaitingKeys(std::deque<terminal::Key>& keys) override;
+    terminal::Key waitForKeyPress(const terminal::TextScreen& screen) override;
     void beep() override { ++beeps; }
 
     bool scriptDone() const { return next_ == script_.size(); }
     // The screen at the last wait (or the last frame recorded).
-    const console::TextScreen& lastFrame() const { return frames.back(); }
+    const terminal::TextScreen& lastFrame() const { return frames.back(); }
 
-    std::vector<console::TextScreen> frames;  // one per wait, in order, and the final screen at close
+    std::vector<terminal::TextScreen> frames;  // one per wait, in order, and the final screen at close
     int beeps = 0;
     int opens = 0;
     int closes = 0;

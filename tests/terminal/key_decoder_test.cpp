@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
-using console::Key;
-using console::KeyCode;
-using console::KeyDecoder;
+using terminal::Key;
+using terminal::KeyCode;
+using terminal::KeyDecoder;
 
 constexpr Key key(KeyCode code) { return Key{code, 0}; }
 constexpr Key ch(char c) { return Key::character(static_cast<std::uint8_t>(c)); }

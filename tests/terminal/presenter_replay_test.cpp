@@ -12,9 +12,9 @@
 
 namespace {
 
-using console::PresentOptions;
-using console::TextCursor;
-using console::TextScreen;
+using terminal::PresentOptions;
+using terminal::TextCursor;
+using terminal::TextScreen;
 using testing_support::ModelTerminal;
 
 // Random changes of the kinds the game makes: typing at a prompt, lines that

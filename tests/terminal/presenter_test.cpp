@@ -8,13 +8,13 @@
 #include <string>
 
 #include "support/model_terminal.h"
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
-using console::PresentOptions;
-using console::TextCursor;
-using console::TextScreen;
+using terminal::PresentOptions;
+using terminal::TextCursor;
+using terminal::TextScreen;
 
 const std::string kRedrawPrefix = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
 

@@ -7,10 +7,10 @@
 #include <ostream>
 #include <string>
 
-#include "terminal/cp852.h"
+#include "text/cp852.h"
 
-using console::Cell;
-using console::TextScreen;
+using terminal::Cell;
+using terminal::TextScreen;
 
 namespace {
 

@@ -1,0 +1,127 @@
+// The arguments the program answers without starting the game.
+#include "tty/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+using tty::replyToArguments;
+
+namespace {
+
+constexpr std::string_view kUsageUtf8 = "Použití: estranzo [-h | --help | -V | --version]\n";
+constexpr std::string_view kUsageAscii = "Pouziti: estranzo [-h | --help | -V | --version]\n";
+
+// A release without public contacts, as the default configuration is.
+constexpr tty::ReleaseFacts kRelease{"1.0", "", ""};
+
+std::optional<tty::CommandLineReply> reply(std::vector<std::string_view> arguments, bool utf8 = true,
+                                               const tty::ReleaseFacts& release = kRelease) {
+    return replyToArguments(arguments, utf8, release);
+}
+
+TEST(CommandLine, NoArgumentsStartTheGame) {
+    EXPECT_FALSE(reply({}));
+    EXPECT_FALSE(reply({}, false));
+}
+
+TEST(CommandLine, EachFormGivesItsTextStreamAndStatus) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        bool utf8;
+        int status;
+        bool toStandardError;
+        std::string text;  // the whole text, or its first line where it is long
+    };
+    const std::string version =
+        "estranzo 1.0\nCopyright (c) 2026 The estranzo developers\n"
+        "Licence MIT: hru smíte používat, šířit a upravovat; je bez záruky.\n";
+    const Case cases[] = {
+        {{"--version"}, true, 0, false, version},
+        {{"-V"}, true, 0, false, version},
+        {{"-V"}, false, 0, false,
+         "estranzo 1.0\nCopyright (c) 2026 The estranzo developers\n"
+         "Licence MIT: hru smite pouzivat, sirit a upravovat; je bez zaruky.\n"},
+        {{"--help"}, true, 0, false, std::string(kUsageUtf8)},
+        {{"-h"}, false, 0, false, std::string(kUsageAscii)},
+        // The first known one decides.
+        {{"-h", "--version"}, true, 0, false, std::string(kUsageUtf8)},
+        {{"--version", "-h"}, true, 0, false, "estranzo 1.0\n"},
+        {{"--nonsense"}, true, 2, true, "estranzo: neznámý argument: --nonsense\n" + std::string(kUsageUtf8)},
+        {{"--nonsense"}, false, 2, true, "estranzo: neznamy argument: --nonsense\n" + std::string(kUsageAscii)},
+        // Near misses are wrong too, and a wrong one after a known one still is.
+        {{"-help"}, true, 2, true, "estranzo: neznámý argument: -help\n" + std::string(kUsageUtf8)},
+        {{"--vers"}, true, 2, true, "estranzo: neznámý argument: --vers\n" + std::string(kUsageUtf8)},
+        {{"-hV"}, true, 2, true, "estranzo: neznámý argument: -hV\n" + std::string(kUsageUtf8)},
+        {{"--help", "x"}, true, 2, true, "estranzo: neznámý argument: x\n" + std::string(kUsageUtf8)},
+        {{""}, true, 2, true, "estranzo: neznámý argument: \n" + std::string(kUsageUtf8)},
+        // A control byte in an argument never reaches the terminal.
+        {{"\x1b[2J\n"}, true, 2, true, "estranzo: neznámý argument: ?[2J?\n" + std::string(kUsageUtf8)},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (std::string_view a : c.arguments) name += "[" + std::string(a) + "]";
+        SCOPED_TRACE(name + (c.utf8 ? " UTF-8" : " ASCII"));
+        const auto r = reply(c.arguments, c.utf8);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, c.status);
+        EXPECT_EQ(r->toStandardError, c.toStandardError);
+        EXPECT_EQ(r->text.substr(0, c.text.size()), c.text);
+    }
+}
+
+TEST(CommandLine, HelpSaysWhatTheGameIsThatItTakesNoOptionsAndWhereTheManualIs) {
+    for (bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "ASCII");
+        const std::string text = reply({"--help"}, utf8)->text;
+        EXPECT_NE(text.find(utf8 ? "cestovního cirkusu" : "cestovniho cirkusu"), std::string::npos);
+        EXPECT_NE(text.find(utf8 ? "žádné volby nemá" : "zadne volby nema"), std::string::npos);
+        EXPECT_NE(text.find("man estranzo\n"), std::string::npos);
+        EXPECT_EQ(text.back(), '\n');
+        // Every line fits an 80-column terminal (UTF-8 continuation bytes take no column).
+        int column = 0;
+        for (char c : text) {
+            if (c == '\n') {
+                column = 0;
+            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                EXPECT_LT(++column, 80) << text;
+            }
+        }
+        if (!utf8) {
+            for (char c : text) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "not ASCII";
+        }
+    }
+}
+
+TEST(CommandLine, VersionAndContactsComeFromTheRelease) {
+    const tty::ReleaseFacts release{"2.13", "https://estranzo.test/", "chyby@estranzo.test"};
+    EXPECT_EQ(reply({"-V"}, true, release)->text.substr(0, 14), "estranzo 2.13\n");
+    for (bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "ASCII");
+        const std::string text = reply({"--help"}, utf8, release)->text;
+        const std::string home = utf8 ? "Domovská stránka" : "Domovska stranka";
+        EXPECT_NE(text.find("\n" + home + ": https://estranzo.test/\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nChyby hlaste na: chyby@estranzo.test\n"), std::string::npos) << text;
+        // Without public addresses the lines are left out, not left empty.
+        const std::string bare = reply({"--help"}, utf8)->text;
+        EXPECT_EQ(bare.find(home), std::string::npos);
+        EXPECT_EQ(bare.find("Chyby hlaste"), std::string::npos);
+        EXPECT_TRUE(bare.ends_with(utf8 ? "ke hře: man estranzo\n" : "ke hre: man estranzo\n")) << bare;
+    }
+}
+
+TEST(CommandLine, UsageAndHelpListEveryOption) {
+    const std::string usage = reply({"-x"})->text;
+    const std::string help = reply({"--help"})->text;
+    for (const tty::CommandLineOption& option : tty::kCommandLineOptions) {
+        SCOPED_TRACE(std::string(option.longForm));
+        EXPECT_NE(usage.find(std::string(option.shortForm) + " | " + std::string(option.longForm)), std::string::npos);
+        EXPECT_NE(help.find("\n  " + std::string(option.shortForm) + ", " + std::string(option.longForm) + "  "),
+                  std::string::npos);
+        EXPECT_EQ(reply({option.shortForm})->text, reply({option.longForm})->text);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// What the program does with its arguments before it touches the terminal:
+// the game takes none, but answers --help and --version like its neighbours.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tty {
+
+// A reply printed instead of starting the game.
+struct CommandLineReply {
+    int status;
+    bool toStandardError;
+    std::string text;  // whole lines, UTF-8 or plain ASCII as the locale asks
+};
+
+inline constexpr int kUsageErrorStatus = 2;
+
+enum class CommandLineAnswer { help, version };
+
+struct CommandLineOption {
+    std::string_view shortForm;
+    std::string_view longForm;
+    CommandLineAnswer answer;
+};
+
+// Every option the program knows; the usage line, --help and the manual
+// pages' OPTIONS sections list these.
+inline constexpr CommandLineOption kCommandLineOptions[] = {
+    {"-h", "--help", CommandLineAnswer::help},
+    {"-V", "--version", CommandLineAnswer::version},
+};
+
+// The release the texts name; empty contacts are left out.
+struct ReleaseFacts {
+    std::string_view version;
+    std::string_view homePage;
+    std::string_view bugAddress;
+};
+
+// The facts this build was configured with.
+ReleaseFacts configuredRelease();
+
+// No arguments: nothing, the game starts. `arguments` leaves out the program name.
+std::optional<CommandLineReply> replyToArguments(std::span<const std::string_view> arguments, bool utf8,
+                                                 const ReleaseFacts& release = configuredRelease());
+
+}  // namespace tty
