@@ -60,3 +60,4 @@ cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${PROJECT_BINARY_DIR}" NORMALIZE binary
 if(NOT binary_inside_sources)
   add_compile_options(-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build)
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/reproducible_zip.cmake)
