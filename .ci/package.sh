@@ -9,9 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
 
-# The Build-Depends (debian/control), lintian, and what the checks of the
-# installed package use; the autopkgtests' Depends are among them.
-install_missing g++ cmake make dpkg-dev debhelper file libgtest-dev locales man-db tmux \
+# build-essential, which dpkg-buildpackage requires besides the Build-Depends
+# (debian/control), lintian, and what the checks of the installed package use;
+# the autopkgtests' Depends are among them.
+install_missing build-essential g++ cmake make dpkg-dev debhelper file libgtest-dev locales man-db tmux \
     lintian desktop-file-utils
 
 fail() { echo "package: FAIL: $*" >&2; exit 1; }
