@@ -3,7 +3,7 @@
 # Linux and run under qemu's user-mode emulation. GoogleTest is built from the
 # sources that libgtest-dev ships; nothing of a foreign architecture is installed.
 # The end-to-end tests run the emulated game in tmux too, but for the signals
-# test (see the README).
+# test (see docs/TESTING.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh

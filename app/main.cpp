@@ -6,7 +6,7 @@
 
 #include "game/game.h"
 #include "tty/command_line.h"
-#include "tty/posix_terminal.h"
+#include "tty/run_on_posix_terminal.h"
 #include "tty/terminal_sequences.h"
 
 namespace {

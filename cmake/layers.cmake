@@ -2,7 +2,8 @@
 # links only the layers below it. The estranzo_layer and estranzo_program calls
 # in the top CMakeLists.txt are the one list of the layers and their edges: the
 # tests' CMake reads it from the global properties set here, and
-# tools/check_layer_includes.sh reads the calls themselves.
+# tools/check_layer_includes.sh reads the calls themselves (so each is written
+# on one line).
 #
 # estranzo_layer(NAME [DEPENDS lower layers...]) defines estranzo_<NAME> from
 # NAME/*.cpp, and a link check that links the whole of the layer's archive with

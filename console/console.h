@@ -8,10 +8,10 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "text/cp852.h"
 #include "terminal/key.h"
 #include "terminal/terminal.h"
 #include "terminal/text_screen.h"
+#include "text/cp852.h"
 
 namespace console {
 

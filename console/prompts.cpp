@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "console/line_editor.h"
-#include "text/number_syntax.h"
 #include "console/text_syntax.h"
+#include "text/number_syntax.h"
 
 namespace console {
 
@@ -114,7 +114,7 @@ std::string readAnswer(Console& console, std::string_view prompt, PromptForm for
                 view.draw(editor.line());
                 console.writeText(kBreak);
                 console.setTextCursor(terminal::TextCursor::Hidden);
-                throw EndOfProgram{};
+                throw terminal::EndOfProgram{};
         }
     }
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/end_of_program.h"
+#include "terminal/ways_out.h"
 
 namespace console {
 

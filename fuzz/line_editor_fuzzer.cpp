@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             checkCursor(console.screen());
         }
     } catch (const terminal::InputEnded&) {
-    } catch (const console::EndOfProgram&) {
+    } catch (const terminal::EndOfProgram&) {
     }
     checkCursor(console.screen());
     console.closeConsole();

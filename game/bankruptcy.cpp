@@ -17,7 +17,7 @@ void checkBankruptcy(Game& game) {
     // Not ended, so the screen does not move while it waits.
     c.writeText(console::kPressKeyLine);
     c.waitForKey();
-    throw console::EndOfProgram{};
+    throw terminal::EndOfProgram{};
 }
 
 }  // namespace game

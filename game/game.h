@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/end_of_program.h"
+#include "terminal/ways_out.h"
 #include "game/random_sequence.h"
 #include "terminal/terminal.h"
 #include "state/game_state.h"

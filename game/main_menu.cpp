@@ -44,7 +44,7 @@ void runEntry(Game& game, int entry) {
             loadGame(game);
             break;
         default:  // 10, the end: at once, nothing saved, nothing asked
-            throw console::EndOfProgram{};
+            throw terminal::EndOfProgram{};
     }
 }
 
@@ -96,7 +96,7 @@ int runGame(terminal::Terminal& terminal) {
         c.setColors(kBrightWhite, kBlue);
         game::showTitleScreen(c);
         for (;;) mainMenu(game);
-    } catch (const console::EndOfProgram&) {
+    } catch (const terminal::EndOfProgram&) {
     } catch (const terminal::InputEnded&) {
     } catch (...) {
         c.closeConsole();

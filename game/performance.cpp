@@ -4,11 +4,11 @@
 // check runs before the result is shown.
 #include "game/performance.h"
 
-#include "text/number_format.h"
 #include "console/prompts.h"
 #include "game/actions.h"
 #include "game/game.h"
-#include "state/stored_single.h"
+#include "state/field_arithmetic.h"
+#include "text/number_format.h"
 
 namespace game {
 

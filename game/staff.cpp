@@ -6,10 +6,16 @@
 
 #include "game/actions.h"
 #include "game/menu_screen.h"
+#include "state/field_arithmetic.h"
 
 namespace game {
 
 namespace {
+
+using state::kCountLeast;
+using state::kCountMost;
+using state::lacksMoney;
+using state::plus;
 
 constexpr std::string_view kChoicePrompt = " Zadejte vaši volbu číslem (1-3): "_cp;
 

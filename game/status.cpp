@@ -1,8 +1,8 @@
 // The status report: the whole state of the circus on one screen. Reads the
 // state, changes nothing. Its 24 rows fill the scrolling area exactly, so the
 // press-key line is written without a line end.
-#include "text/number_format.h"
 #include "game/actions.h"
+#include "text/number_format.h"
 
 namespace game {
 

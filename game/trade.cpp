@@ -5,10 +5,16 @@
 
 #include "game/actions.h"
 #include "game/menu_screen.h"
+#include "state/field_arithmetic.h"
 
 namespace game {
 
 namespace {
+
+using state::kCountLeast;
+using state::kCountMost;
+using state::lacksMoney;
+using state::plus;
 
 constexpr std::string_view kChoicePrompt = " Zadejte vaši volbu číslem (1-5): "_cp;
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "text/number_format.h"
 #include "game/actions.h"
 #include "game/game.h"
-#include "state/stored_single.h"
+#include "state/field_arithmetic.h"
+#include "text/number_format.h"
 
 namespace game {
 

@@ -8,10 +8,10 @@
 #include <limits>
 #include <variant>
 
+#include "savegame/safe_file.h"
 #include "text/exact_decimal.h"
 #include "text/number_format.h"
 #include "text/number_syntax.h"
-#include "savegame/safe_file.h"
 
 namespace savegame {
 

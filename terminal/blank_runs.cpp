@@ -24,18 +24,17 @@ constexpr std::uint64_t groupWord(int word, std::uint8_t ch, std::uint8_t fg, st
     return value;
 }
 
-// The character must be a blank and the background's low four bits the one
-// looked for; the foreground does not matter.
-constexpr std::uint64_t kMask[3] = {groupWord(0, 0xFF, 0, 0x0F), groupWord(1, 0xFF, 0, 0x0F), groupWord(2, 0xFF, 0, 0x0F)};
+// The character must be a blank and the background the one looked for; the
+// foreground does not matter.
+constexpr std::uint64_t kMask[3] = {groupWord(0, 0xFF, 0, 0xFF), groupWord(1, 0xFF, 0, 0xFF), groupWord(2, 0xFF, 0, 0xFF)};
 constexpr std::uint64_t kBlank[3] = {groupWord(0, ' ', 0, 0), groupWord(1, ' ', 0, 0), groupWord(2, ' ', 0, 0)};
 constexpr std::uint64_t kBackground[3] = {groupWord(0, 0, 0, 1), groupWord(1, 0, 0, 1), groupWord(2, 0, 0, 1)};
 
-bool isBlankOf(const Cell& cell, std::uint8_t bg) { return cell.ch == ' ' && (cell.bg & 15) == bg; }
+bool isBlankOf(const Cell& cell, std::uint8_t bg) { return cell.ch == ' ' && cell.bg == bg; }
 
 }  // namespace
 
 int firstNotBlankOf(const Cell* cells, int column, int end, std::uint8_t bg) {
-    bg &= 15;
     const std::uint64_t blank[3] = {kBlank[0] | kBackground[0] * bg, kBlank[1] | kBackground[1] * bg,
                                     kBlank[2] | kBackground[2] * bg};
     for (; column + kGroup - 1 <= end; column += kGroup) {

@@ -10,7 +10,7 @@
 namespace terminal {
 
 // The first column from `column` up to `end` of `cells` (a row, column 1
-// first) that is not a blank of background `bg` (taken to 16 colours);
+// first) that is not a blank of background `bg`, a colour of the palette;
 // end + 1 if there is none.
 int firstNotBlankOf(const Cell* cells, int column, int end, std::uint8_t bg);
 

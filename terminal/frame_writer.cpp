@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "terminal/blank_runs.h"
 #include "terminal/cell_bytes.h"
@@ -17,6 +18,19 @@ namespace terminal {
 
 namespace {
 
+// The fixed sequences, named so that the code says what each one does.
+constexpr std::string_view kCsi = "\x1b[";
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+constexpr std::string_view kShowCursor = "\x1b[?25h";
+constexpr std::string_view kTallCursor = "\x1b[2 q";       // a steady block: insert mode
+constexpr std::string_view kUnderlineCursor = "\x1b[4 q";  // a steady underline
+constexpr std::string_view kResetAttributes = "\x1b[0m";
+constexpr std::string_view kClearScreen = "\x1b[2J";
+constexpr std::string_view kClearToScreenEnd = "\x1b[J";
+constexpr std::string_view kClearToLineEnd = "\x1b[K";
+constexpr std::string_view kWholeScreenRegion = "\x1b[r";
+
+// The PC's colours 0-7 in the order of the ANSI colour numbers; bit 3 is the bright form.
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 int foregroundCode(int pc) { return (pc < 8 ? 30 : 90) + kAnsiOfPc[pc & 7]; }
@@ -38,7 +52,7 @@ void appendNumber(std::string& out, int n) {
 
 // A parameter of 1 is the default and can be left out.
 void appendCsi(std::string& out, int n, char final) {
-    out += "\x1b[";
+    out += kCsi;
     if (n != 1) appendNumber(out, n);
     out += final;
 }
@@ -48,7 +62,7 @@ int csiLength(int n) { return 3 + (n == 1 ? 0 : digits(n)); }
 int cupLength(int row, int column) { return 3 + (row == 1 ? 0 : digits(row)) + (column == 1 ? 0 : 1 + digits(column)); }
 
 void appendCup(std::string& out, int row, int column) {
-    out += "\x1b[";
+    out += kCsi;
     if (row != 1) appendNumber(out, row);
     if (column != 1) {
         out += ';';
@@ -59,11 +73,8 @@ void appendCup(std::string& out, int row, int column) {
 
 bool isBlank(const Cell& cell) { return cell.ch == ' '; }
 
-// A blank shows only its background.
-bool looksSame(const Cell& a, const Cell& b) {
-    if (isBlank(a) && isBlank(b)) return (a.bg & 15) == (b.bg & 15);
-    return a.ch == b.ch && (a.fg & 15) == (b.fg & 15) && (a.bg & 15) == (b.bg & 15);
-}
+// A blank shows only its background, so its foreground does not count.
+bool looksSame(const Cell& a, const Cell& b) { return a.ch == b.ch && a.bg == b.bg && (isBlank(a) || a.fg == b.fg); }
 
 }  // namespace
 
@@ -76,7 +87,7 @@ FrameWriter::FrameWriter(const TextScreen& next, const PresentOptions& options)
       columns_(std::min(terminalColumns_, kColumns)) {}
 
 void FrameWriter::assumeNothing() {
-    out_ += "\x1b[?25l";
+    out_ += kHideCursor;
     visible_ = false;
     resetAttributes_ = true;
 }
@@ -84,15 +95,18 @@ void FrameWriter::assumeNothing() {
 void FrameWriter::assumeShown(const TextScreen& last, TextCursor shape) {
     held_ = Held::Last;
     last_ = &last;
-    fg_ = last.foreground() & 15;
-    bg_ = last.background() & 15;
+    fg_ = last.foreground();
+    bg_ = last.background();
     visible_ = last.textCursor() != TextCursor::Hidden;
     shape_ = visible_ ? last.textCursor() : shape;
     row_ = std::clamp(last.cursorRow(), 1, rows_);
     column_ = std::max(last.cursorColumn(), 1);
     if (column_ > terminalColumns_) {
+        // The last output left the cursor at the last column, with a wrap pending
+        // if it drew there or without one if it moved there. Taking the wrap as
+        // pending allows only the moves that land the same way in both cases.
         column_ = terminalColumns_;
-        wrapPending_ = true;  // maybe: it may also have been placed there
+        wrapPending_ = true;
     }
 }
 
@@ -111,18 +125,13 @@ FrameWriter::HeldRow FrameWriter::heldRow(int row) const {
 
 bool FrameWriter::HeldRow::shows(const Cell& wanted, int column) const {
     if (cells) return looksSame(cells[column - 1], wanted);
-    return isBlank(wanted) && (wanted.bg & 15) == blanks;
+    return isBlank(wanted) && wanted.bg == blanks;
 }
 
 int FrameWriter::HeldRow::firstNotShown(const Cell* wanted, int column, int end) const {
     if (cells) {
-        for (; column <= end; ++column) {
-            const Cell& a = cells[column - 1];
-            const Cell& b = wanted[column - 1];
-            // looksSame without its branches: a blank shows no foreground.
-            const bool same = a.ch == b.ch && ((a.bg ^ b.bg) & 15) == 0 && (a.ch == ' ' || ((a.fg ^ b.fg) & 15) == 0);
-            if (!same) return column;
-        }
+        for (; column <= end; ++column)
+            if (!looksSame(cells[column - 1], wanted[column - 1])) return column;
         return end + 1;
     }
     if (blanks < 0) return column <= end ? column : end + 1;
@@ -131,48 +140,56 @@ int FrameWriter::HeldRow::firstNotShown(const Cell* wanted, int column, int end)
 
 void FrameWriter::clearScreen(std::uint8_t bg) {
     hideCursor();
-    setColors(fg_ != kUnknown ? fg_ : next_.foreground() & 15, bg & 15);
-    moveTo(1, 1, false);  // some terminals home the cursor on a clear: be there already
-    out_ += "\x1b[2J";
+    setColors(fg_ != kUnknown ? fg_ : next_.foreground(), bg);
+    // Some terminals home the cursor on a clear, so it is taken there first and
+    // stands in the same place on all of them.
+    moveTo(1, 1, false);
+    out_ += kClearScreen;
     held_ = Held::Blanks;
-    blankBackground_ = bg & 15;
+    blankBackground_ = bg;
 }
 
 void FrameWriter::clearFrom(int row, std::uint8_t bg) {
     hideCursor();
-    setColors(fg_ != kUnknown ? fg_ : next_.foreground() & 15, bg & 15);
+    setColors(fg_ != kUnknown ? fg_ : next_.foreground(), bg);
     moveTo(row, 1, false);
-    out_ += "\x1b[J";
+    out_ += kClearToScreenEnd;
     clearedFrom_ = row;
-    blankBackground_ = bg & 15;
+    blankBackground_ = bg;
 }
 
 void FrameWriter::clearToDefault() {
     hideCursor();
-    out_ += "\x1b[0m";
+    out_ += kResetAttributes;
     fg_ = bg_ = kUnknown;
     resetAttributes_ = false;
     moveTo(1, 1, false);
-    out_ += "\x1b[2J";
+    out_ += kClearScreen;
     held_ = Held::Nothing;
 }
 
 void FrameWriter::scrollUp(int lines, std::uint8_t bg) {
     hideCursor();
-    // Where erasing takes the default colours instead, the new rows are not known.
-    if (options_.backgroundColorErase) setColors(fg_ != kUnknown ? fg_ : next_.foreground() & 15, bg & 15);
-    out_ += "\x1b[1;";
+    // A terminal that erases in the current background fills the new rows with
+    // blanks of `bg`; on one that erases in its default colours they are not known.
+    if (options_.backgroundColorErase) setColors(fg_ != kUnknown ? fg_ : next_.foreground(), bg);
+    // A scroll region of rows 1-24, line feeds on its last row, the whole screen again.
+    out_ += kCsi;
+    out_ += "1;";
     appendNumber(out_, kScrollRows);
     out_ += 'r';
     appendCup(out_, kScrollRows, 1);
     out_.append(static_cast<std::size_t>(lines), '\n');
-    out_ += "\x1b[r";
-    // Both region changes home the cursor; not relied on.
+    out_ += kWholeScreenRegion;
+    // Both changes of the region home the cursor on most terminals, but the
+    // writer does not count on it: the position is not known.
     row_ = column_ = kUnknown;
     wrapPending_ = false;
-    scrolled_ = lines;  // over what was held: the last frame
+    // What the terminal held was the last frame; its rows 1-24 now stand this
+    // many rows higher.
+    scrolled_ = lines;
     scrolledInKnown_ = options_.backgroundColorErase;
-    blankBackground_ = bg & 15;
+    blankBackground_ = bg;
 }
 
 // A row that is byte for byte what the terminal holds needs no look at its cells.
@@ -207,7 +224,7 @@ bool FrameWriter::drawDifferences(std::size_t limit) {
             // in one stretch (blanks and the last column take the way above).
             for (; column <= columns_ && column < terminalColumns_; ++column, ++column_) {
                 const Cell& cell = wanted[column - 1];
-                if (isBlank(cell) || (cell.fg & 15) != fg_ || (cell.bg & 15) != bg_ || held.shows(cell, column)) break;
+                if (isBlank(cell) || cell.fg != fg_ || cell.bg != bg_ || held.shows(cell, column)) break;
                 appendCellBytes(out_, cell.ch, options_);
             }
         }
@@ -216,11 +233,13 @@ bool FrameWriter::drawDifferences(std::size_t limit) {
 }
 
 void FrameWriter::finish() {
-    setColors(next_.foreground() & 15, next_.background() & 15);
+    setColors(next_.foreground(), next_.background());
     const int row = std::clamp(next_.cursorRow(), 1, rows_);
     const int column = std::max(next_.cursorColumn(), 1);
     if (column > terminalColumns_) {
-        // Waiting behind the last column: at the last column, wrap pending or not.
+        // The game's cursor waits behind the last column, which no terminal can
+        // show: the terminal's stands at the last column, with or without a
+        // pending wrap, and is moved only when it is elsewhere.
         if (row_ != row || column_ != terminalColumns_) moveTo(row, terminalColumns_, false);
     } else {
         moveTo(row, column, false);
@@ -230,14 +249,14 @@ void FrameWriter::finish() {
         hideCursor();
         return;
     }
-    if (shape_ != wanted) out_ += wanted == TextCursor::Tall ? "\x1b[2 q" : "\x1b[4 q";
+    if (shape_ != wanted) out_ += wanted == TextCursor::Tall ? kTallCursor : kUnderlineCursor;
     shape_ = wanted;
-    if (!visible_) out_ += "\x1b[?25h";
+    if (!visible_) out_ += kShowCursor;
     visible_ = true;
 }
 
 void FrameWriter::hideCursor() {
-    if (visible_) out_ += "\x1b[?25l";
+    if (visible_) out_ += kHideCursor;
     visible_ = false;
 }
 
@@ -262,25 +281,24 @@ void FrameWriter::moveTo(int row, int column, bool mayHide) {
             // Only an absolute column or CR leaves a pending wrap the same way everywhere.
             if (const int length = csiLength(column) + vertical.length; length < best) {
                 best = length;
-                first = Step{'G', column, csiLength(column)};
+                first = Step{Move::ToColumn, column, csiLength(column)};
                 second = vertical;
             }
-            Step forward = column == 1 ? Step{} : Step{'C', column - 1, csiLength(column - 1)};
+            Step forward = column == 1 ? Step{} : Step{Move::Forward, column - 1, csiLength(column - 1)};
             if (column > 1 && rewrite(row, 1, column, static_cast<std::size_t>(forward.length)))
-                forward = Step{'w', 1, static_cast<int>(scratch_.size())};
+                forward = Step{Move::Rewrite, 1, static_cast<int>(scratch_.size())};
             if (const int length = 1 + vertical.length + forward.length; length < best) {
                 best = length;
-                first = Step{'\r', 1, 1};
+                first = Step{Move::CarriageReturn, 1, 1};
                 second = vertical;
                 third = forward;
             }
         }
     }
-    if (first.kind == 0 && second.kind == 0 && third.kind == 0) {
+    if (first.kind == Move::None && second.kind == Move::None && third.kind == Move::None) {
         appendCup(out_, row, column);
     } else {
-        for (const Step* step : {&first, &second, &third})
-            if (step->kind != 0 && step->kind != '=') emit(*step);
+        for (const Step* step : {&first, &second, &third}) emit(*step);
     }
     row_ = row;
     column_ = column;
@@ -288,45 +306,57 @@ void FrameWriter::moveTo(int row, int column, bool mayHide) {
 }
 
 void FrameWriter::emit(const Step& step) {
+    const auto count = static_cast<std::size_t>(step.n);
     switch (step.kind) {
-        case 0: return;
-        case '\r': out_ += '\r'; return;
-        case '\n': out_.append(static_cast<std::size_t>(step.n), '\n'); return;
-        case '\b': out_.append(static_cast<std::size_t>(step.n), '\b'); return;
-        case 'w': out_ += scratch_; return;
-        case 'W': out_ += '\r'; out_ += scratch_; return;
-        case 'R': out_ += '\r'; appendCsi(out_, step.n, 'C'); return;
-        case '=': return;
-        default: appendCsi(out_, step.n, step.kind);
+        case Move::None:
+        case Move::Stay: return;
+        case Move::CarriageReturn: out_ += '\r'; return;
+        case Move::LineFeeds: out_.append(count, '\n'); return;
+        case Move::Backspaces: out_.append(count, '\b'); return;
+        case Move::Up: appendCsi(out_, step.n, 'A'); return;
+        case Move::Down: appendCsi(out_, step.n, 'B'); return;
+        case Move::Forward: appendCsi(out_, step.n, 'C'); return;
+        case Move::Back: appendCsi(out_, step.n, 'D'); return;
+        case Move::ToColumn: appendCsi(out_, step.n, 'G'); return;
+        case Move::ToRow: appendCsi(out_, step.n, 'd'); return;
+        case Move::ReturnForward:
+            out_ += '\r';
+            appendCsi(out_, step.n, 'C');
+            return;
+        case Move::Rewrite: out_ += scratch_; return;
+        case Move::ReturnRewrite:
+            out_ += '\r';
+            out_ += scratch_;
+            return;
     }
 }
 
 FrameWriter::Step FrameWriter::verticalMove(int to) const {
-    if (to == row_) return Step{'=', 0, 0};
-    Step best{'d', to, csiLength(to)};
+    if (to == row_) return Step{Move::Stay, 0, 0};
+    Step best{Move::ToRow, to, csiLength(to)};
     const int n = std::abs(to - row_);
-    if (csiLength(n) < best.length) best = Step{to > row_ ? 'B' : 'A', n, csiLength(n)};
-    if (to > row_ && n < best.length) best = Step{'\n', n, n};
+    if (csiLength(n) < best.length) best = Step{to > row_ ? Move::Down : Move::Up, n, csiLength(n)};
+    if (to > row_ && n < best.length) best = Step{Move::LineFeeds, n, n};
     return best;
 }
 
 // From the current column to `to` on `row` (the cursor already on it); cells
 // are sent again only where that takes fewer than `limit` bytes.
 FrameWriter::Step FrameWriter::horizontalMove(int row, int to, int limit) const {
-    if (to == column_) return Step{'=', 0, 0};
-    if (to == 1) return Step{'\r', 1, 1};
-    Step best{'G', to, csiLength(to)};
+    if (to == column_) return Step{Move::Stay, 0, 0};
+    if (to == 1) return Step{Move::CarriageReturn, 1, 1};
+    Step best{Move::ToColumn, to, csiLength(to)};
     const int n = std::abs(to - column_);
-    if (csiLength(n) < best.length) best = Step{to > column_ ? 'C' : 'D', n, csiLength(n)};
-    if (to < column_ && n < best.length) best = Step{'\b', n, n};
-    if (const int length = 1 + csiLength(to - 1); length < best.length) best = Step{'R', to - 1, length};
+    if (csiLength(n) < best.length) best = Step{to > column_ ? Move::Forward : Move::Back, n, csiLength(n)};
+    if (to < column_ && n < best.length) best = Step{Move::Backspaces, n, n};
+    if (const int length = 1 + csiLength(to - 1); length < best.length) best = Step{Move::ReturnForward, to - 1, length};
     // Each cell sent again is a byte at least: only runs short enough are tried.
     const int within = std::min(best.length, limit);
     const auto bytes = [](int n) { return static_cast<std::size_t>(n); };
     if (to > column_ && to - column_ < within && rewrite(row, column_, to, bytes(within)))
-        return Step{'w', column_, static_cast<int>(scratch_.size())};
+        return Step{Move::Rewrite, column_, static_cast<int>(scratch_.size())};
     if (to < within && rewrite(row, 1, to, bytes(within - 1)))
-        return Step{'W', 1, 1 + static_cast<int>(scratch_.size())};
+        return Step{Move::ReturnRewrite, 1, 1 + static_cast<int>(scratch_.size())};
     return best;
 }
 
@@ -336,7 +366,7 @@ bool FrameWriter::rewrite(int row, int from, int to, std::size_t limit) const {
     if (fg_ == kUnknown || bg_ == kUnknown || to - 1 > columns_ || limit == 0) return false;
     for (int column = from; column < to; ++column) {
         const Cell& cell = next_.cell(row, column);
-        if ((cell.bg & 15) != bg_ || (!isBlank(cell) && (cell.fg & 15) != fg_)) return false;
+        if (cell.bg != bg_ || (!isBlank(cell) && cell.fg != fg_)) return false;
         appendCellBytes(bytes, cell.ch, options_);
         if (bytes.size() >= limit) return false;
     }
@@ -353,20 +383,22 @@ int FrameWriter::eraseRun(int row, int column, const HeldRow& held) {
     // columns: only where there is nothing beyond them.
     const bool toEdge = end > columns_ && columns_ == terminalColumns_;
     const int eraseLength = toEdge ? 3 : csiLength(end - column);
-    // The cells the terminal does not show yet, counted only as far as the
-    // choice needs.
+    // The erase pays off only when the run holds more cells the terminal does
+    // not show yet than the erase takes bytes, so they are counted no further.
     int needed = 0;
     for (int at = column; at < end && needed <= eraseLength; ++at)
         if (!held.shows(wanted[at - 1], at)) ++needed;
-    // Nor does any later part of the run: it loses a needed cell for each byte the erase gets shorter.
+    // Sending the cells is cheaper. No later part of the run would pay off
+    // either, since each byte the erase saves there loses at least one needed
+    // cell, so the rest of the run is not tried again.
     if (needed <= eraseLength) {
         noEraseBefore_ = end;
         return 0;
     }
     moveTo(row, column, true);
-    setColors(fg_ != kUnknown ? fg_ : first.fg & 15, first.bg & 15);
+    setColors(fg_ != kUnknown ? fg_ : first.fg, first.bg);
     if (toEdge)
-        out_ += "\x1b[K";
+        out_ += kClearToLineEnd;
     else
         appendCsi(out_, end - column, 'X');
     return end;
@@ -374,8 +406,9 @@ int FrameWriter::eraseRun(int row, int column, const HeldRow& held) {
 
 void FrameWriter::put(int row, int column) {
     const Cell& cell = next_.cell(row, column);
-    // A blank keeps whatever foreground is set: it does not show.
-    setColors(isBlank(cell) && fg_ != kUnknown ? fg_ : cell.fg & 15, cell.bg & 15);
+    // A blank shows no foreground, so it keeps the one that is set and needs no
+    // change of colour for it.
+    setColors(isBlank(cell) && fg_ != kUnknown ? fg_ : cell.fg, cell.bg);
     appendCellBytes(out_, cell.ch, options_);
     if (column_ >= terminalColumns_)
         wrapPending_ = true;
@@ -385,7 +418,7 @@ void FrameWriter::put(int row, int column) {
 
 void FrameWriter::setColors(int fg, int bg) {
     if (fg == fg_ && bg == bg_ && !resetAttributes_) return;
-    out_ += "\x1b[";
+    out_ += kCsi;
     bool first = true;
     auto add = [this, &first](int code) {
         if (!first) out_ += ';';

@@ -72,12 +72,26 @@ private:
     HeldRow heldRow(int row) const;
     bool rowHeld(int row) const;
 
-    // One part of a cursor move, priced before anything is sent: `kind` is a
-    // control character, a CSI final byte with `n` as its parameter, '=' for
-    // no move, or one of the cells sent again ('w', 'W' after a CR, held in
-    // scratch_), 'R' a CR and a forward move.
+    // The ways a cursor move can go out, each with its count or parameter `n`.
+    enum class Move : std::uint8_t {
+        None,            // not chosen
+        Stay,            // already on the row or column: nothing to send
+        CarriageReturn,  // CR: to column 1
+        LineFeeds,       // n LF: down, the column kept
+        Backspaces,      // n BS: left
+        Up,              // CSI n A
+        Down,            // CSI n B
+        Forward,         // CSI n C
+        Back,            // CSI n D
+        ToColumn,        // CSI n G
+        ToRow,           // CSI n d
+        ReturnForward,   // CR, then CSI n C
+        Rewrite,         // the cells on the way sent again, held in scratch_
+        ReturnRewrite,   // CR, then the cells held in scratch_
+    };
+    // One part of a cursor move, priced in bytes before anything is sent.
     struct Step {
-        char kind = 0;
+        Move kind = Move::None;
         int n = 0;
         int length = 0;
     };

@@ -1,6 +1,6 @@
 // Code page 852 on a terminal whose character set has one byte a character
 // (ISO-8859-2, CP1250, CP852 itself). Plain data, built once at start-up from
-// the locale (posix/codeset_conversion.h), so that the presenter and the
+// the locale (tty/codeset_conversion.h), so that the presenter and the
 // key decoder that use it stay pure.
 #pragma once
 

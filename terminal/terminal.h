@@ -3,24 +3,12 @@
 #pragma once
 
 #include <deque>
-#include <stdexcept>
 
 #include "terminal/key.h"
 #include "terminal/text_screen.h"
+#include "terminal/ways_out.h"
 
 namespace terminal {
-
-// Input ended (end of file, a read error, the terminal went away): the game
-// ends as its own end entry does.
-struct InputEnded : std::runtime_error {
-    InputEnded() : std::runtime_error("input ended") {}
-};
-
-// A terminating signal arrived; main restores the terminal and re-raises it.
-struct TerminatedBySignal : std::runtime_error {
-    explicit TerminatedBySignal(int signo) : std::runtime_error("terminated by signal"), signal(signo) {}
-    int signal;
-};
 
 class Terminal {
 public:

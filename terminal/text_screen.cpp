@@ -15,8 +15,8 @@ void TextScreen::clearScreen() {
 }
 
 void TextScreen::setColors(std::uint8_t fg, std::uint8_t bg) {
-    fg_ = fg;
-    bg_ = bg;
+    fg_ = fg & kColourMask;
+    bg_ = bg & kColourMask;
 }
 
 void TextScreen::moveCursor(int row, int column) {

@@ -15,6 +15,11 @@ inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 inline constexpr int kScrollRows = 24;  // a line ended on this row scrolls rows 1-24
 
+// The PC text palette has 16 colours, 0-15. setColors keeps the low four bits
+// of what it is given, as the PC's attribute byte does, so every cell and the
+// current colours hold a colour of the palette and no reader needs to check.
+inline constexpr std::uint8_t kColourMask = 15;
+
 // The PC palette numbers the game uses.
 inline constexpr std::uint8_t kBlue = 1;
 inline constexpr std::uint8_t kLightMagenta = 13;
@@ -33,6 +38,7 @@ enum class TextCursor : std::uint8_t { Hidden, Shown, Tall };
 class TextScreen {
 public:
     void clearScreen();
+    // Only the low four bits count: see kColourMask.
     void setColors(std::uint8_t fg, std::uint8_t bg);
     void moveCursor(int row, int column);
     // The fit rule, then the characters; may end behind column 80.

@@ -13,14 +13,14 @@ namespace {
 constexpr std::uint32_t kBillion = 1000000000;
 constexpr std::uint32_t kFiveTo13 = 1220703125;  // the largest power of five in 32 bits
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
 void stripTrailingZeros(std::string& digits) {
     const auto last = digits.find_last_not_of('0');
     digits.erase(last == std::string::npos ? 0 : last + 1);
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 BigNatural::BigNatural(std::uint64_t value) {
     limbs_ = {static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};

@@ -32,6 +32,10 @@ struct Decimal {
     int k = 0;
 };
 
+// Drops the zeros at the end of a digit string, as Decimal's digits want it;
+// the rounding of the number display ends with it too.
+void stripTrailingZeros(std::string& digits);
+
 // m x 2^e, exactly.
 Decimal exactDecimal(BigNatural m, int e);
 // A positive finite double, exactly.

@@ -14,11 +14,6 @@ namespace text {
 
 namespace {
 
-void stripTrailingZeros(std::string& digits) {
-    const auto last = digits.find_last_not_of('0');
-    digits.erase(last == std::string::npos ? 0 : last + 1);
-}
-
 // Adds one in the last place; true when the carry ran out of digits.
 bool incrementDigits(std::string& digits) {
     for (auto it = digits.rbegin(); it != digits.rend(); ++it) {

@@ -20,6 +20,11 @@ if ((${#depends[@]} == 0)); then
     echo "layers: no estranzo_layer calls in $(pwd)/CMakeLists.txt"
     exit 1
 fi
+calls=$(grep -c -E '^[[:space:]]*(estranzo_layer|estranzo_program)\(' CMakeLists.txt)
+if ((calls != ${#depends[@]})); then
+    echo "layers: CMakeLists.txt has $calls layer calls, ${#depends[@]} of them on one line each; write each on one line"
+    exit 1
+fi
 
 # The layers each layer may include: its own and all below it.
 declare -A allowed=()

@@ -14,11 +14,11 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "terminal/presenter.h"
 #include "tty/posix_calls.h"
 #include "tty/signal_relay.h"
 #include "tty/terminal_output.h"
 #include "tty/terminal_sequences.h"
-#include "terminal/presenter.h"
 
 namespace tty {
 

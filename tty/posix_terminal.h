@@ -6,7 +6,6 @@
 #include <termios.h>
 
 #include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -96,11 +95,5 @@ private:
     bool tooSmallShown_ = false;
     int lateSignal_ = 0;
 };
-
-// The program on the real terminal: refuses (one line on stderr, status 1)
-// where there is none or it cannot be put into raw mode, runs `run` on it,
-// and gives the terminal back on every way out. After a terminating signal
-// the process dies of that signal.
-int runOnPosixTerminal(const std::function<int(terminal::Terminal&)>& run);
 
 }  // namespace tty

@@ -1,6 +1,8 @@
 // The process around the game: whether it can start here, which character set
 // it writes, its exit status, and dying of the signal that ended it so the
 // shell sees 128 + its number.
+#include "tty/run_on_posix_terminal.h"
+
 #include <langinfo.h>
 #include <sys/resource.h>
 #include <unistd.h>

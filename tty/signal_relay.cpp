@@ -6,42 +6,24 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
 #include "tty/posix_calls.h"
+#include "tty/signal_lists.h"
 
 namespace tty {
 
 namespace {
 
-constexpr int kTerminatingFixed[] = {
-    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-#ifdef SIGIO
-    SIGIO,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
-constexpr int kJobControl[] = {SIGTSTP, SIGWINCH, SIGCONT};
-constexpr int kIgnored[] = {SIGXFSZ, SIGPIPE};
-constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
-
-// One flag per signal number up to the largest named one (NSIG is not POSIX);
+// One flag per signal number up to the largest relayed one (NSIG is not POSIX);
 // the real-time signals, numbered above them, share one slot for the number.
-constexpr int kFlagCount = std::max({*std::max_element(std::begin(kTerminatingFixed), std::end(kTerminatingFixed)),
-                                     *std::max_element(std::begin(kJobControl), std::end(kJobControl))}) + 1;
+constexpr int kFlagCount = largestSignalNumber(kJobControlSignals, largestSignalNumber(kTerminatingSignals)) + 1;
 
 bool isRealTime(int signo) {
 #if defined(SIGRTMIN) && defined(SIGRTMAX)
@@ -170,7 +152,7 @@ void SignalRelay::install() {
         check(sigaction(signo, nullptr, &old), "sigaction");
         if (old.sa_handler != SIG_IGN) set(signo, relay);  // nohup and the like
     };
-    for (int signo : kTerminatingFixed) relayUnlessIgnored(signo);
+    for (const NamedSignal& s : kTerminatingSignals) relayUnlessIgnored(s.number);
 #if defined(SIGRTMIN) && defined(SIGRTMAX)
     // An emulator may not have every real-time signal; one it lacks cannot come.
     for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) {
@@ -178,7 +160,8 @@ void SignalRelay::install() {
         if (sigaction(signo, nullptr, &old) == 0) relayUnlessIgnored(signo);
     }
 #endif
-    for (int signo : kJobControl) {
+    for (const NamedSignal& s : kJobControlSignals) {
+        const int signo = s.number;
         struct sigaction old {};
         check(sigaction(signo, nullptr, &old), "sigaction");
         if (signo == SIGTSTP && old.sa_handler == SIG_IGN) {
@@ -187,7 +170,7 @@ void SignalRelay::install() {
         }
         set(signo, relay);
     }
-    for (int signo : kIgnored) set(signo, action(SIG_IGN, 0));
+    for (const NamedSignal& s : kIgnoredSignals) set(s.number, action(SIG_IGN, 0));
 
     stack_t stack{};
     stack.ss_sp = handlerState.altStack;
@@ -195,7 +178,7 @@ void SignalRelay::install() {
     check(sigaltstack(&stack, &previousAltStack_), "sigaltstack");
     altStackSet_ = true;
     const struct sigaction fatal = action(dieOfFatalSignal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
-    for (int signo : kFatal) set(signo, fatal);
+    for (const NamedSignal& s : kFatalSignals) set(s.number, fatal);
     // The stop in the background must not be held back by an inherited mask.
     sigaddset(&handled, SIGTTOU);
     check(sigprocmask(SIG_UNBLOCK, &handled, &previousMask_), "sigprocmask");
@@ -234,8 +217,8 @@ void SignalRelay::waitForSignal() {
 }
 
 int SignalRelay::takeTermination() {
-    for (int signo : kTerminatingFixed)
-        if (take(signo)) return signo;
+    for (const NamedSignal& s : kTerminatingSignals)
+        if (take(s.number)) return s.number;
     if (const int signo = handlerState.realTimeArrived; isRealTime(signo)) {
         handlerState.realTimeArrived = 0;
         return signo;

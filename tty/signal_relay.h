@@ -1,15 +1,13 @@
 // Signals while the game holds the terminal. Every signal whose default action
-// would end the process is decided on:
-// - SIGXFSZ and SIGPIPE are ignored: the write that caused them fails (EFBIG,
-//   EPIPE) and the game takes that write's failure path.
-// - The asynchronous ones (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1,
-//   SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO, SIGPWR, the
-//   real-time signals) and the job-control ones (SIGTSTP, SIGCONT, SIGWINCH)
-//   only raise a flag and wake the main loop through a self-pipe; the loop
-//   gives the terminal back and the game dies of the terminating ones.
-// - The synchronous ones (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS,
-//   SIGABRT) and std::terminate put the terminal back from the handler with
-//   bytes and modes prepared in advance, then die as they would have.
+// would end the process is decided on; the lists of which are relayed, which
+// ignored and which restore from a crash live in signal_lists.h.
+// - The ignored ones make the write that caused them fail, and the game takes
+//   that write's failure path.
+// - The relayed ones (the terminating and the job-control ones) only raise a
+//   flag and wake the main loop through a self-pipe; the loop gives the
+//   terminal back and the game dies of the terminating ones.
+// - The fatal ones and std::terminate put the terminal back from the handler
+//   with bytes and modes prepared in advance, then die as they would have.
 // The state these handlers reach is the program's only global mutable state;
 // it lives in signal_relay.cpp and nowhere else.
 #pragma once

@@ -247,7 +247,7 @@ TEST(Prompt, TextPromptRefusesACommaOutsideQuotes) {
 TEST(Prompt, CtrlCWritesBreakBehindTheLineAndEndsTheProgram) {
     Session s(keys("123") + key(KeyCode::Home) + keys("\x03"));
     s.console.moveCursor(20, 1);
-    EXPECT_THROW(console::promptNumber(s.console, kChoice), console::EndOfProgram);
+    EXPECT_THROW(console::promptNumber(s.console, kChoice), terminal::EndOfProgram);
     EXPECT_EQ(s.screen().rowText(20), utf8(kChoice) + "123*Break*");
     EXPECT_TRUE(s.terminal.scriptDone());
 }

@@ -41,7 +41,7 @@ TEST(Bankruptcy, BelowZeroByAFractionEndsAfterOneKeyWithTheLinesUnderTheScreen) 
         run.game.state.capital = capital;
         const state::GameState stateBefore = run.game.state;
 
-        EXPECT_THROW(game::checkBankruptcy(run.game), console::EndOfProgram);
+        EXPECT_THROW(game::checkBankruptcy(run.game), terminal::EndOfProgram);
         ASSERT_EQ(run.terminal.frames.size(), 1u);
         const terminal::TextScreen& s = run.last();
         EXPECT_EQ(s.rowText(2), " RIDIZA ESTRANZO SIMULÁTOR - uspořádání představení");

@@ -178,7 +178,7 @@ std::string visitorsLine(int visitors) {
 }  // namespace
 
 TEST(PerformanceScreen, ResultBlockRowByRow) {
-    TurnRun run(answer("40\r"));
+    TurnRun run(answerThenClose("40\r"));
     setSmallCircus(run.game.state);
     stage(run);
 
@@ -202,7 +202,7 @@ TEST(PerformanceScreen, ResultBlockRowByRow) {
 }
 
 TEST(PerformanceScreen, FirstDrawsOfTheSequenceBringTwentyThreeSeventeenNineteen) {
-    TurnRun run(answer("0\r") + answer("0\r") + answer("0\r"));
+    TurnRun run(answerThenClose("0\r") + answerThenClose("0\r") + answerThenClose("0\r"));
     setSmallCircus(run.game.state);
     for (int visitors : {23, 17, 19}) {
         stage(run);
@@ -211,7 +211,7 @@ TEST(PerformanceScreen, FirstDrawsOfTheSequenceBringTwentyThreeSeventeenNineteen
 }
 
 TEST(PerformanceScreen, OnlyAPerformanceWithAPlaceRowDraws) {
-    TurnRun run(answer("") + answer("0\r") + answer("0\r"));
+    TurnRun run(answerThenClose("") + answerThenClose("0\r") + answerThenClose("0\r"));
     GameState& state = run.game.state;
     setSmallCircus(state);
 
@@ -242,7 +242,7 @@ TEST(PerformanceScreen, OnlyAPerformanceWithAPlaceRowDraws) {
 }
 
 TEST(PerformanceScreen, AClearedAttendanceStillTakesItsDraw) {
-    TurnRun run(answer("40\r") + answer("100\r") + answer("0\r"));
+    TurnRun run(answerThenClose("40\r") + answerThenClose("100\r") + answerThenClose("0\r"));
     GameState& state = run.game.state;
     setSmallCircus(state);
     state.trainers = 0;
@@ -256,7 +256,7 @@ TEST(PerformanceScreen, AClearedAttendanceStillTakesItsDraw) {
 }
 
 TEST(PerformanceScreen, TownNeedsNoTent) {
-    TurnRun run(answer("80\r"));
+    TurnRun run(answerThenClose("80\r"));
     setSmallCircus(run.game.state);
     run.game.state.municipality = std::string(state::kTown);
     stage(run);
@@ -264,7 +264,7 @@ TEST(PerformanceScreen, TownNeedsNoTent) {
 }
 
 TEST(PerformanceScreen, FractionalPriceShowsItsRoundingOnlyInTheTotal) {
-    TurnRun run(answer("49.99\r"));
+    TurnRun run(answerThenClose("49.99\r"));
     GameState& state = run.game.state;
     setSmallCircus(state);
     state.trainedHorses = 1;  // attraction 5 + 20 + 6 = 31, so the first draw brings 21
@@ -281,7 +281,7 @@ TEST(PerformanceScreen, FractionalPriceShowsItsRoundingOnlyInTheTotal) {
 }
 
 TEST(PerformanceScreen, CostsAndTotalInTheDoubleForm) {
-    TurnRun run(answer("40\r"));
+    TurnRun run(answerThenClose("40\r"));
     setSmallCircus(run.game.state);
     run.game.state.capital = 50000;
     run.game.state.wagesPerTurn = 12345.125;  // eight digits: the single form would cut it
@@ -291,7 +291,7 @@ TEST(PerformanceScreen, CostsAndTotalInTheDoubleForm) {
 }
 
 TEST(PerformanceScreen, NegativeNumbersStandDirectlyBehindTheirText) {
-    TurnRun run(answer("-10\r"));
+    TurnRun run(answerThenClose("-10\r"));
     setSmallCircus(run.game.state);
     stage(run);
     const terminal::TextScreen& s = run.last();
@@ -302,7 +302,7 @@ TEST(PerformanceScreen, NegativeNumbersStandDirectlyBehindTheirText) {
 }
 
 TEST(PerformanceScreen, CapitalOfExactlyZeroGoesOn) {
-    TurnRun run(answer("0\r"));
+    TurnRun run(answerThenClose("0\r"));
     setSmallCircus(run.game.state);
     run.game.state.capital = 330;
     EXPECT_NO_THROW(stage(run));
@@ -320,10 +320,10 @@ TEST(PerformanceScreen, BankruptcyShowsUnderThePriceLineInsteadOfTheResult) {
     // leave the single range.
     for (const Case& c : {Case{"0\r", 329.99f}, Case{"-3e38\r", 10000}}) {
         SCOPED_TRACE(c.typed);
-        TurnRun run(answer(c.typed) + key(terminal::KeyCode::Other));
+        TurnRun run(answerThenClose(c.typed) + key(terminal::KeyCode::Other));
         setSmallCircus(run.game.state);
         run.game.state.capital = c.capital;
-        EXPECT_THROW(stage(run), console::EndOfProgram);
+        EXPECT_THROW(stage(run), terminal::EndOfProgram);
         ASSERT_EQ(run.terminal.frames.size(), 1u);
         const terminal::TextScreen& s = run.last();
         EXPECT_EQ(s.rowText(4).rfind(" Zadejte cenu 1 vstupenky (v Kč): ? ", 0), 0u);

@@ -19,9 +19,6 @@ namespace testing_support {
 
 using Action = void (*)(game::Game&);
 
-// A typed answer ended with Enter, then a key for the screen's closing wait.
-inline Script answerThenKey(std::string_view answer) { return keys(answer) + keys("\r") + keys(" "); }
-
 struct Visit {
     state::GameState state;                    // as the action left it
     std::vector<terminal::TextScreen> frames;  // the screen at every wait
@@ -90,7 +87,7 @@ inline void expectCases(Action action, int outcomeRow, const std::vector<ScreenC
         if (c.change) c.change(expected);
         expected.menuChoice = std::floor(std::stof(c.answer));
 
-        const Visit visit = run(action, before, answerThenKey(c.answer));
+        const Visit visit = run(action, before, answerThenClose(std::string(c.answer) + "\r"));
         ASSERT_TRUE(visit.scriptDone);
         ASSERT_FALSE(visit.inputEnded);
         EXPECT_EQ(visit.row(outcomeRow), c.outcome);

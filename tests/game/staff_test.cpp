@@ -122,7 +122,7 @@ TEST(HireAndDismissScreens, WagesAreRecomputedBeforeTheWait) {
 
 TEST(HireScreen, LayoutAndColoursAfterAnAnswerOutOfRange) {
     // 4 is asked again on the next row.
-    const auto visit = run(game::hireEmployee, startState(), testing_support::answerThenKey("4\r3"));
+    const auto visit = run(game::hireEmployee, startState(), testing_support::answerThenClose("4\r3\r"));
     ASSERT_TRUE(visit.scriptDone);
     expectScreen(visit, {
         {2, " RIDIZA ESTRANZO SIMULÁTOR - menu zaměstnat", "15 on 1"},
@@ -139,7 +139,7 @@ TEST(HireScreen, LayoutAndColoursAfterAnAnswerOutOfRange) {
 }
 
 TEST(DismissScreen, LayoutAndColours) {
-    const auto visit = run(game::dismissEmployee, startState(), testing_support::answerThenKey("2"));
+    const auto visit = run(game::dismissEmployee, startState(), testing_support::answerThenClose("2\r"));
     ASSERT_TRUE(visit.scriptDone);
     expectScreen(visit, {
         {2, " RIDIZA ESTRANZO SIMULÁTOR - menu výpověď", "15 on 1"},

@@ -109,7 +109,7 @@ TEST(SellScreen, RulesInTheirOrder) {
 
 TEST(BuyScreen, LayoutAndColoursAfterAnAnswerOutOfRange) {
     // 6 is asked again on the next row; 5.9 is floored to the draft horse.
-    const auto visit = run(game::buyItem, startState(), testing_support::answerThenKey("6\r5.9"));
+    const auto visit = run(game::buyItem, startState(), testing_support::answerThenClose("6\r5.9\r"));
     ASSERT_TRUE(visit.scriptDone);
     expectScreen(visit, {
         {2, " RIDIZA ESTRANZO SIMULÁTOR - menu koupit", "15 on 1"},
@@ -127,7 +127,7 @@ TEST(BuyScreen, LayoutAndColoursAfterAnAnswerOutOfRange) {
 }
 
 TEST(SellScreen, LayoutAndColours) {
-    const auto visit = run(game::sellItem, startState(), testing_support::answerThenKey("4"));
+    const auto visit = run(game::sellItem, startState(), testing_support::answerThenClose("4\r"));
     ASSERT_TRUE(visit.scriptDone);
     expectScreen(visit, {
         {2, " RIDIZA ESTRANZO SIMULÁTOR - menu prodat", "15 on 1"},

@@ -49,7 +49,7 @@ struct Circus {
 }  // namespace
 
 TEST(TravelScreen, DestinationLinesAndAMoveToTheTown) {
-    TurnRun run(answer("2\r"));
+    TurnRun run(answerThenClose("2\r"));
     setTravellingCircus(run.game.state);
     game::moveCircus(run.game);
 
@@ -71,7 +71,7 @@ TEST(TravelScreen, DestinationLinesAndAMoveToTheTown) {
 
 TEST(TravelScreen, WagesShownInTheDoubleForm) {
     for (double wages : {719.7900390625, 0.0}) {
-        TurnRun run(answer("1\r"));
+        TurnRun run(answerThenClose("1\r"));
         setTravellingCircus(run.game.state);
         run.game.state.wagesPerTurn = wages;
         game::moveCircus(run.game);
@@ -106,7 +106,7 @@ TEST(TravelScreen, RefusalsInTheirOrderChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TurnRun run(answer(std::string(c.choice) + "\r"));
+        TurnRun run(answerThenClose(std::string(c.choice) + "\r"));
         c.circus.applyTo(run.game.state);
         GameState before = run.game.state;
         game::moveCircus(run.game);
@@ -146,7 +146,7 @@ TEST(TravelScreen, MovesMadeAndChargedInOneStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TurnRun run(answer(std::string(c.choice) + "\r"));
+        TurnRun run(answerThenClose(std::string(c.choice) + "\r"));
         c.circus.applyTo(run.game.state);
         GameState expected = run.game.state;
         const bool town = c.choice[0] == '2';
@@ -161,7 +161,7 @@ TEST(TravelScreen, MovesMadeAndChargedInOneStep) {
 }
 
 TEST(TravelScreen, AChoiceOutOfRangeIsAskedAgainBelow) {
-    TurnRun run(answer("0\r3\r2\r"));
+    TurnRun run(answerThenClose("0\r3\r2\r"));
     setTravellingCircus(run.game.state);
     game::moveCircus(run.game);
     const terminal::TextScreen& s = run.last();

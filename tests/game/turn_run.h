@@ -2,7 +2,6 @@
 // the bankruptcy check: a small circus that can perform and move, the console open.
 #pragma once
 
-#include <string_view>
 #include <utility>
 
 #include "game/game.h"
@@ -23,10 +22,6 @@ inline void setSmallCircus(state::GameState& state) {
     state::recomputeWages(state);
     state.capital = 10000;
 }
-
-// The answers already typed when the screen asks, then one key (giving no
-// character) to end the screen's closing wait.
-inline Script answer(std::string_view typed) { return ahead(typed) + key(terminal::KeyCode::Other); }
 
 // The console open in the colours the start-up and every closing leave.
 struct TurnRun : GameHarness {

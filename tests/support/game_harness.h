@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "console/console.h"
@@ -10,6 +11,11 @@
 #include "support/scripted_terminal.h"
 
 namespace testing_support {
+
+// What a player types at a screen, Enters included, already typed when the
+// screen asks (one frame for the whole answer), then a key that types nothing
+// to end the screen's closing wait.
+inline Script answerThenClose(std::string_view typed) { return ahead(typed) + key(terminal::KeyCode::Other); }
 
 struct GameHarness {
     explicit GameHarness(Script script) : terminal(std::move(script)), console(terminal), game(console) {

@@ -18,9 +18,10 @@
 #include <functional>
 #include <string>
 
-#include "tty/posix_terminal.h"
-#include "tty/terminal_sequences.h"
 #include "pseudo_terminal.h"
+#include "tty/posix_terminal.h"
+#include "tty/run_on_posix_terminal.h"
+#include "tty/terminal_sequences.h"
 
 namespace {
 

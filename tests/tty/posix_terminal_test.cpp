@@ -2,6 +2,7 @@
 // the signals and end of input that reach its main loop. Also the start-up
 // decisions it makes from the environment.
 #include "tty/posix_terminal.h"
+#include "tty/run_on_posix_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,8 +22,8 @@
 #include <string_view>
 #include <thread>
 
-#include "tty/terminal_sequences.h"
 #include "pseudo_terminal.h"
+#include "tty/terminal_sequences.h"
 
 namespace {
 
