@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
 
-install_missing g++ cmake make libgtest-dev tmux
+install_missing g++ cmake make libgtest-dev tmux acl attr e2fsprogs mount
 
 cmake --workflow --preset long-double-64

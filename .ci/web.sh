@@ -16,4 +16,4 @@ command -v node >/dev/null && command -v npm >/dev/null || { echo "web: node and
 cmake --workflow --preset web
 cmake --preset release >/dev/null && cmake --build --preset release >/dev/null
 ESTRANZO_SITE=$PWD/build/web/site ESTRANZO_BINARY=$PWD/build/release/estranzo \
-    node --test web/tests/page.test.mjs
+    node --test web/tests/page.test.mjs web/tests/saves.test.mjs web/tests/keys.test.mjs

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -126,6 +127,28 @@ void PtyChild::send(std::string_view bytes) {
     }
 }
 
+void PtyChild::sendReading(std::string_view bytes, std::string& into) {
+    while (!bytes.empty()) {
+        pollfd p{master_, POLLIN | POLLOUT, 0};
+        if (poll(&p, 1, -1) < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error("poll on the pseudo-terminal");
+        }
+        if (p.revents & POLLIN) {
+            char buffer[1 << 16];
+            const ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n > 0) into.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (p.revents & POLLOUT) {
+            // A piece the terminal takes at once: a blocking write of more could wait for ever.
+            const ssize_t n = ::write(master_, bytes.data(), std::min<std::size_t>(bytes.size(), 1024));
+            if (n < 0 && errno != EINTR && errno != EAGAIN) throw std::runtime_error("write to the pseudo-terminal");
+            if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+        if (p.revents & (POLLHUP | POLLERR)) throw std::runtime_error("the pseudo-terminal closed");
+    }
+}
+
 bool PtyChild::read(std::string& into, int timeoutMs) {
     pollfd p{master_, POLLIN, 0};
     const int ready = poll(&p, 1, timeoutMs);
@@ -150,9 +173,9 @@ bool PtyChild::idle() {
     return poll(&p, 1, 0) == 0;
 }
 
-int PtyChild::wait() {
+int PtyChild::wait(struct rusage* usage) {
     int status = 0;
-    if (waitpid(pid_, &status, 0) < 0) throw std::runtime_error("waitpid");
+    if (wait4(pid_, &status, 0, usage) < 0) throw std::runtime_error("waitpid");
     reaped_ = true;
     return status;
 }

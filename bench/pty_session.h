@@ -4,6 +4,7 @@
 // child through /proc.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -40,12 +41,15 @@ public:
     pid_t pid() const { return pid_; }
     std::int64_t startedAt() const { return started_; }  // CLOCK_MONOTONIC ns, just before fork
     void send(std::string_view bytes);
+    // Sends `bytes` while reading what the child writes meanwhile into `into`,
+    // so a child that answers every byte cannot block both sides.
+    void sendReading(std::string_view bytes, std::string& into);
     // Appends what the child wrote within `timeoutMs`; false at end of output.
     bool read(std::string& into, int timeoutMs);
     // Blocked for input, with all input taken and all output read back.
     bool idle();
-    // Waits for the exit; the status.
-    int wait();
+    // Waits for the exit; the status. `usage`: the child's CPU time too.
+    int wait(struct rusage* usage = nullptr);
 
 private:
     pid_t pid_ = -1;

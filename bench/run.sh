@@ -17,4 +17,6 @@ echo
 
 build/bench/bench/estranzo_session_bench "$@"
 echo
+build/bench/bench/estranzo_paste_bench
+echo
 build/bench/bench/estranzo_micro_bench --benchmark_min_time=0.2

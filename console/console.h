@@ -42,6 +42,12 @@ public:
 
     // For typed answers: the next key, from the type-ahead queue first.
     terminal::Key nextTypedKey();
+    // Takes from the front of the type-ahead queue, without waiting, the keys
+    // for which `refused` holds.
+    template <typename Predicate>
+    void dropTypedKeys(Predicate refused) {
+        while (!typeAhead_.empty() && refused(typeAhead_.front())) typeAhead_.pop_front();
+    }
     void beep() { terminal_.beep(); }
     void setTextCursor(terminal::TextCursor state) { screen_.setTextCursor(state); }
 

@@ -26,6 +26,20 @@ bool LineEditor::type(char ch) {
     return true;
 }
 
+bool LineEditor::wouldRefuse(terminal::Key key) const {
+    const bool full = line_.size() >= kMaxLength;
+    switch (key.code) {
+        case terminal::KeyCode::Unmappable:
+            return true;
+        case terminal::KeyCode::Character:
+            return printable(key.ch) && full && (insert_ || position_ == line_.size());
+        case terminal::KeyCode::Right:
+            return full && position_ == line_.size() && !insert_;
+        default:
+            return false;
+    }
+}
+
 EditResult LineEditor::press(terminal::Key key) {
     switch (key.code) {
         case terminal::KeyCode::Character:

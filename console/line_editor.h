@@ -23,6 +23,10 @@ public:
     static constexpr std::size_t kMaxLength = 255;
 
     EditResult press(terminal::Key key);
+    // Whether `key` would be refused with the line left as it is (a printable
+    // character behind a full line, say), so that a run of them can be
+    // refused at once.
+    bool wouldRefuse(terminal::Key key) const;
 
     const std::string& line() const { return line_; }
     std::size_t position() const { return position_; }

@@ -96,14 +96,30 @@ std::string readAnswer(Console& console, std::string_view prompt, PromptForm for
 
     AnswerView view(console);
     LineEditor editor;
+    // What the screen shows of the answer: drawn again only when it changed,
+    // so a refused key costs no frame.
+    std::string shownLine;
+    std::size_t shownPosition = 0;
+    bool shownInsert = false;
+    bool drawn = false;
     for (;;) {
-        view.draw(editor.line());
-        view.placeAt(editor.position());
-        console.setTextCursor(editor.insertMode() ? terminal::TextCursor::Tall : terminal::TextCursor::Shown);
+        if (!drawn || editor.line() != shownLine || editor.position() != shownPosition ||
+            editor.insertMode() != shownInsert) {
+            view.draw(editor.line());
+            view.placeAt(editor.position());
+            console.setTextCursor(editor.insertMode() ? terminal::TextCursor::Tall : terminal::TextCursor::Shown);
+            shownLine = editor.line();
+            shownPosition = editor.position();
+            shownInsert = editor.insertMode();
+            drawn = true;
+        }
         switch (editor.press(console.nextTypedKey())) {
             case EditResult::Typing:
                 break;
             case EditResult::Beep:
+                // A paste that runs past the full line: the keys already queued
+                // behind it that would be refused too go with the same beep.
+                console.dropTypedKeys([&](terminal::Key key) { return editor.wouldRefuse(key); });
                 console.beep();
                 break;
             case EditResult::Finished:

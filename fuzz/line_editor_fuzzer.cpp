@@ -3,7 +3,8 @@
 // ends a lone Esc) into number and text prompts asked one after another.
 // At every wait the screen must show the line being edited with the cursor at
 // its edit position, the line never exceeds 255 characters, the cursor stays
-// on the screen, and every answer taken is finite or at most 255 long.
+// on the screen, every answer taken is finite or at most 255 long, and a key
+// the editor would refuse changes nothing.
 // Ctrl+C and the end of the bytes end one input.
 #include <cmath>
 #include <cstddef>
@@ -72,7 +73,17 @@ private:
     terminal::Key handOver() {
         const terminal::Key key = decoded_.front();
         decoded_.pop_front();
-        if (editor_.press(key) == console::EditResult::Finished) editor_ = console::LineEditor();
+        // A key the editor says it would refuse (the prompt drops a run of
+        // them at once) is refused and changes nothing.
+        const bool refused = editor_.wouldRefuse(key);
+        const std::string line = editor_.line();
+        const std::size_t position = editor_.position();
+        const bool insert = editor_.insertMode();
+        const console::EditResult result = editor_.press(key);
+        if (refused)
+            check(result == console::EditResult::Beep && editor_.line() == line && editor_.position() == position &&
+                  editor_.insertMode() == insert);
+        if (result == console::EditResult::Finished) editor_ = console::LineEditor();
         check(editor_.line().size() <= console::LineEditor::kMaxLength);
         check(editor_.position() <= editor_.line().size());
         return key;

@@ -2,6 +2,7 @@
 // main menu that is the program's one loop.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "console/console.h"
@@ -23,7 +24,10 @@ struct Game {
 // The start-up, the title screen and the main menu until the program ends.
 // Returns the exit status (0 on the game's own ways out); a terminating
 // signal passes through as terminal::TerminatedBySignal, with the console closed.
-int runGame(terminal::Terminal& terminal);
+// `watch`, when given, learns where the state lives for the run and gets
+// nullptr once the game is over (the web page watches it for unsaved changes).
+using StateWatch = std::function<void(const state::GameState*)>;
+int runGame(terminal::Terminal& terminal, const StateWatch& watch = {});
 
 // Draws the main menu, asks for an entry and runs it.
 void mainMenu(Game& game);

@@ -87,10 +87,31 @@ void mainMenu(Game& game) {
     runEntry(game, static_cast<int>(game.state.menuChoice));
 }
 
-int runGame(terminal::Terminal& terminal) {
+namespace {
+
+// Tells the watch where the state is for as long as the run lasts.
+class WatchedState {
+public:
+    WatchedState(const StateWatch& watch, const state::GameState& state) : watch_(watch) {
+        if (watch_) watch_(&state);
+    }
+    WatchedState(const WatchedState&) = delete;
+    WatchedState& operator=(const WatchedState&) = delete;
+    ~WatchedState() {
+        if (watch_) watch_(nullptr);
+    }
+
+private:
+    const StateWatch& watch_;
+};
+
+}  // namespace
+
+int runGame(terminal::Terminal& terminal, const StateWatch& watch) {
     console::Console c(terminal);
     Game game(c);
     state::setStartValues(game.state);
+    const WatchedState watched(watch, game.state);
     try {
         c.openConsole();
         c.setColors(kBrightWhite, kBlue);

@@ -1,4 +1,4 @@
-// POSIX side of the saved games: the temporary-file-and-rename replace (or the
+// POSIX side of the saved games: the new-file-and-rename replace (or the
 // in-place rewrite where a rename would change the file) and the non-blocking,
 // regular-files-only reader. Every failure cleans up after itself.
 #include "savegame/safe_file.h"
@@ -8,28 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
+#include "savegame/file_attributes.h"
+#include "savegame/in_place_write.h"
+#include "savegame/new_file.h"
 #include "savegame/write_target.h"
 
 namespace savegame {
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-        reset();
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-bool UniqueFd::reset() {
-    if (fd_ < 0) return true;
-    // After a close that fails with EINTR the descriptor is gone on Linux:
-    // closing again could close someone else's file.
-    const bool ok = ::close(fd_) == 0 || errno == EINTR;
-    fd_ = -1;
-    return ok;
-}
 
 namespace {
 
@@ -63,79 +48,37 @@ void syncFolder(const std::string& folder, int newFile) {
         return;
     }
 #ifdef __linux__
-    if (newFile >= 0) ::syncfs(newFile);
+    ::syncfs(newFile);
 #else
     (void)newFile;
 #endif
 }
 
-// The old file rewritten where it stands. The space is reserved first, so a
-// full disk or a size limit fails before the old game is touched.
-bool writeInPlace(UniqueFd file, const struct stat& old, std::string_view bytes) {
-    const auto length = static_cast<off_t>(bytes.size());
-    if (length > 0) {
-        const int error = ::posix_fallocate(file.get(), 0, length);
-        // A file system that cannot reserve: go on only where the file already
-        // holds the room, so no new block has to be found mid-write.
-        if (error == EOPNOTSUPP || error == EINVAL) {
-            if (static_cast<off_t>(old.st_blocks) * 512 < length) return false;
-        } else if (error != 0) {
-            return false;
-        }
+// The old file, open for reading and writing: the in-place rewrite reads what
+// it may have to put back, and the C library's emulation of posix_fallocate
+// reads the file. A file the user may write but not read is still opened, for
+// a replace by rename.
+UniqueFd openExisting(const std::string& path, bool& readable) {
+    constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
+    readable = true;
+    UniqueFd fd(::open(path.c_str(), O_RDWR | kFlags));
+    if (!fd && errno == EACCES) {
+        readable = false;
+        fd = UniqueFd(::open(path.c_str(), O_WRONLY | kFlags));
     }
-    for (off_t at = 0; !bytes.empty();) {
-        const ssize_t n = ::pwrite(file.get(), bytes.data(), bytes.size(), at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        at += n;
-    }
-    if (::ftruncate(file.get(), length) != 0) return false;
-    if (::fsync(file.get()) != 0) return false;
-    return file.reset();
+    return fd;
 }
 
-// The temporary file: removed unless the rename has taken it.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& folder) : name_((folder == "/" ? "" : folder) + "/.estranzo-XXXXXX") {
-        fd_ = UniqueFd(::mkstemp(name_.data()));
-        if (!fd_) {
-            error_ = errno;
-            name_.clear();
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        fd_.reset();
-        if (!name_.empty()) ::unlink(name_.c_str());
-    }
-
-    explicit operator bool() const { return static_cast<bool>(fd_); }
-    // Why it could not be made.
-    int error() const { return error_; }
-    int fd() const { return fd_.get(); }
-    bool close() { return fd_.reset(); }
-    bool renameTo(const std::string& target) {
-        if (::rename(name_.c_str(), target.c_str()) != 0) return false;
-        name_.clear();
-        return true;
-    }
-
-private:
-    std::string name_;
-    UniqueFd fd_;
-    int error_ = 0;
-};
+bool inPlace(UniqueFd existing, bool readable, std::string_view bytes) {
+    return readable && writeInPlace(std::move(existing), bytes);
+}
 
 }  // namespace
 
 // A new file renamed over the old one keeps the file what it was only when the
-// old one has no other name and its owner can be given to the new one; else
-// the old file is written in place, as it is where the folder is read-only.
+// old one has no other name and its owner and extended attributes can be given
+// to the new one; else the old file is written in place, as it is where the
+// folder is read-only.
 bool replaceFile(const std::string& path, std::string_view bytes) {
     if (path.empty()) return false;
     const auto target = writeTargetOf(path);
@@ -143,39 +86,41 @@ bool replaceFile(const std::string& path, std::string_view bytes) {
 
     struct stat old {};
     UniqueFd existing;
+    bool readable = false;
     if (::stat(target->c_str(), &old) == 0) {
         if (!S_ISREG(old.st_mode)) return false;
         // A file that a plain open could not write (read-only) is not replaced
         // either. Opening a regular file without truncating it changes nothing.
-        existing = UniqueFd(::open(target->c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+        existing = openExisting(*target, readable);
         if (!existing || ::fstat(existing.get(), &old) != 0 || !S_ISREG(old.st_mode)) return false;
-        if (old.st_nlink > 1) return writeInPlace(std::move(existing), old, bytes);
+        if (old.st_nlink > 1) return inPlace(std::move(existing), readable, bytes);
     } else if (errno != ENOENT) {
         return false;
     }
 
     const std::string folder = folderOf(*target);
-    TemporaryFile temp(folder);
-    if (!temp) {
-        if (existing && (temp.error() == EACCES || temp.error() == EPERM))
-            return writeInPlace(std::move(existing), old, bytes);
+    const mode_t mode = existing ? (old.st_mode & 07777) : (0666 & ~currentUmask());
+    NewFile file(folder, mode & 0777);
+    if (!file) {
+        if (existing && (file.error() == EACCES || file.error() == EPERM || file.error() == EROFS))
+            return inPlace(std::move(existing), readable, bytes);
         return false;
     }
 
-    // Keep the owner (root saving over a player's file); then the mode, since
-    // a change of owner clears the set-id bits.
-    if (existing && ::fchown(temp.fd(), old.st_uid, old.st_gid) != 0) {
-        if (errno != EPERM) return false;
-        return writeInPlace(std::move(existing), old, bytes);
+    if (existing) {
+        // Keep the owner (root saving over a player's file), the extended
+        // attributes, then the mode, since a change of owner clears the set-id bits.
+        if (::fchown(file.fd(), old.st_uid, old.st_gid) != 0) {
+            if (errno != EPERM) return false;
+            return inPlace(std::move(existing), readable, bytes);
+        }
+        if (!copyExtendedAttributes(existing.get(), file.fd())) return inPlace(std::move(existing), readable, bytes);
     }
-    const mode_t mode = existing ? (old.st_mode & 07777) : (0666 & ~currentUmask());
-    if (::fchmod(temp.fd(), mode) != 0) return false;
-    if (!writeAll(temp.fd(), bytes)) return false;
-    if (::fsync(temp.fd()) != 0) return false;
-    const UniqueFd newFile(::fcntl(temp.fd(), F_DUPFD_CLOEXEC, 0));
-    if (!temp.close()) return false;
-    if (!temp.renameTo(*target)) return false;
-    syncFolder(folder, newFile.get());
+    if (::fchmod(file.fd(), mode) != 0) return false;
+    if (!writeAll(file.fd(), bytes)) return false;
+    if (::fsync(file.fd()) != 0) return false;
+    if (!file.moveTo(*target)) return false;
+    syncFolder(folder, file.fd());
     return true;
 }
 

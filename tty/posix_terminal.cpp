@@ -74,7 +74,7 @@ void PosixTerminal::open() {
     if (tcgetattr(input_, &saved_) != 0) throw RawModeUnavailable();
     terminating_ = 0;
     deferredSignals_ = false;
-    signals_ = std::make_unique<SignalRelay>();
+    signals_ = std::make_unique<SignalRelay>(input_);
     writer_ = std::make_unique<TerminalOutput>(output_);
     enterRawMode();
     open_ = true;
@@ -82,6 +82,7 @@ void PosixTerminal::open() {
     send(enterSequence(rows_));
     shown_.reset();
     tooSmallShown_ = false;
+    bellPending_ = false;
 }
 
 void PosixTerminal::close(const terminal::TextScreen& finalScreen) {
@@ -157,8 +158,11 @@ terminal::Key PosixTerminal::waitForKeyPress(const terminal::TextScreen& screen)
     }
 }
 
+// One bell for whatever was refused until the input has been read up to its
+// end or the terminal draws: a paste of refused keys rings at most once a
+// read, not once a key.
 void PosixTerminal::beep() {
-    if (open_) send("\a");
+    if (open_) bellPending_ = true;
 }
 
 bool PosixTerminal::pump(int timeoutMs) {
@@ -174,6 +178,7 @@ bool PosixTerminal::pump(int timeoutMs) {
         throw std::system_error(errno, std::generic_category(), "poll");
     }
     if (ready == 0) {
+        ringOwedBell();
         if (timeoutMs > 0 && decoder_.pending()) {
             std::deque<terminal::Key> keys;
             decoder_.timeout(keys);
@@ -221,7 +226,7 @@ void PosixTerminal::admit(std::deque<terminal::Key>& keys) {
             dropped = true;
     }
     keys.clear();
-    if (dropped) send("\a");
+    if (dropped) beep();
 }
 
 void PosixTerminal::endBySignal(int signo) {
@@ -276,6 +281,17 @@ void PosixTerminal::resume() {
 }
 
 void PosixTerminal::present(const terminal::TextScreen& screen) {
+    draw(screen);
+    ringOwedBell();
+}
+
+void PosixTerminal::ringOwedBell() {
+    if (!bellPending_) return;
+    bellPending_ = false;
+    send("\a");
+}
+
+void PosixTerminal::draw(const terminal::TextScreen& screen) {
     if (!gameFits(rows_, columns_)) {
         if (!tooSmallShown_) {
             send(tooSmallScreen(utf8_));

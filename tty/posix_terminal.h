@@ -69,7 +69,10 @@ private:
     void resumeInForeground();
     void resume();
     [[noreturn]] void endBySignal(int signo);
+    // The frame, then the bell if one is owed.
     void present(const terminal::TextScreen& screen);
+    void draw(const terminal::TextScreen& screen);
+    void ringOwedBell();
     // Waits while the terminal takes nothing, hearing signals meanwhile.
     void send(std::string_view bytes);
 
@@ -93,6 +96,7 @@ private:
     std::optional<terminal::TextScreen> shown_;  // empty: the terminal's contents are unknown
     terminal::TextCursor shape_ = terminal::TextCursor::Hidden;  // the cursor shape last sent
     bool tooSmallShown_ = false;
+    bool bellPending_ = false;
     int lateSignal_ = 0;
 };
 

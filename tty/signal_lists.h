@@ -40,6 +40,12 @@ inline constexpr NamedSignal kTerminatingSignals[] = {
 inline constexpr NamedSignal kJobControlSignals[] = {
     ESTRANZO_NAMED_SIGNAL(SIGTSTP), ESTRANZO_NAMED_SIGNAL(SIGWINCH), ESTRANZO_NAMED_SIGNAL(SIGCONT)};
 
+// The terminal's stops. Sent while the game has the terminal (from outside),
+// a stop request like SIGTSTP, acted on at the next wait; sent by the
+// terminal because the game touched it from the background, they stop the
+// game at once, as by default. Left alone where they were ignored at start.
+inline constexpr NamedSignal kTerminalStopSignals[] = {ESTRANZO_NAMED_SIGNAL(SIGTTIN), ESTRANZO_NAMED_SIGNAL(SIGTTOU)};
+
 // Ignored, so that the write that met them fails (EFBIG, EPIPE) and takes
 // that write's failure path.
 inline constexpr NamedSignal kIgnoredSignals[] = {ESTRANZO_NAMED_SIGNAL(SIGXFSZ), ESTRANZO_NAMED_SIGNAL(SIGPIPE)};

@@ -23,7 +23,9 @@ namespace {
 
 // One flag per signal number up to the largest relayed one (NSIG is not POSIX);
 // the real-time signals, numbered above them, share one slot for the number.
-constexpr int kFlagCount = largestSignalNumber(kJobControlSignals, largestSignalNumber(kTerminatingSignals)) + 1;
+constexpr int kFlagCount =
+    largestSignalNumber(kTerminalStopSignals,
+                        largestSignalNumber(kJobControlSignals, largestSignalNumber(kTerminatingSignals))) + 1;
 
 bool isRealTime(int signo) {
 #if defined(SIGRTMIN) && defined(SIGRTMAX)
@@ -37,6 +39,7 @@ bool isRealTime(int signo) {
 // Everything a handler can reach.
 struct HandlerState {
     bool installed = false;
+    int terminal = -1;  // whose foreground process group tells where a stop came from
     int wakeRead = -1;
     int wakeWrite = -1;
     volatile std::sig_atomic_t arrived[kFlagCount] = {};
@@ -63,6 +66,22 @@ void relaySignal(int signo) {
         handlerState.realTimeArrived = signo;
     const char byte = static_cast<char>(signo);
     [[maybe_unused]] const ssize_t written = write(handlerState.wakeWrite, &byte, 1);
+    errno = savedErrno;
+}
+
+// SIGTTIN and SIGTTOU. From outside while the game has the terminal, a stop
+// request. Sent by the terminal because the game touched it from the
+// background, the stop it means, at once: relayed, the call that touched the
+// terminal would be made again and again (SA_RESTART), each time bringing the
+// signal back. Continued, that call is made again, and succeeds once the game
+// is in the foreground.
+void relayTerminalStop(int signo) {
+    const int savedErrno = errno;
+    const pid_t foreground = tcgetpgrp(handlerState.terminal);
+    if (foreground >= 0 && foreground != getpgrp())
+        raise(SIGSTOP);
+    else
+        relaySignal(signo);
     errno = savedErrno;
 }
 
@@ -119,8 +138,9 @@ bool take(int signo) {
 
 }  // namespace
 
-SignalRelay::SignalRelay() {
+SignalRelay::SignalRelay(int terminal) {
     if (handlerState.installed) throw std::logic_error("signal relay installed twice");
+    handlerState.terminal = terminal;
     int fds[2];
     if (!openNonBlockingPipe(fds)) throw std::system_error(errno, std::generic_category(), "pipe");
     handlerState.wakeRead = fds[0];
@@ -169,6 +189,12 @@ void SignalRelay::install() {
             continue;
         }
         set(signo, relay);
+    }
+    const struct sigaction terminalStop = action(relayTerminalStop, SA_RESTART);
+    for (const NamedSignal& s : kTerminalStopSignals) {
+        struct sigaction old {};
+        check(sigaction(s.number, nullptr, &old), "sigaction");
+        if (old.sa_handler != SIG_IGN) set(s.number, terminalStop);
     }
     for (const NamedSignal& s : kIgnoredSignals) set(s.number, action(SIG_IGN, 0));
 
@@ -227,7 +253,11 @@ int SignalRelay::takeTermination() {
 }
 
 bool SignalRelay::takeResize() { return take(SIGWINCH); }
-bool SignalRelay::takeStopRequest() { return take(SIGTSTP); }
+bool SignalRelay::takeStopRequest() {
+    bool any = take(SIGTSTP);
+    for (const NamedSignal& s : kTerminalStopSignals) any = take(s.number) || any;
+    return any;
+}
 bool SignalRelay::takeContinue() { return take(SIGCONT); }
 
 void SignalRelay::stopJob() {

@@ -6,6 +6,9 @@
 // - The relayed ones (the terminating and the job-control ones) only raise a
 //   flag and wake the main loop through a self-pipe; the loop gives the
 //   terminal back and the game dies of the terminating ones.
+// - The terminal's stops are relayed as a stop request while the game is in
+//   the foreground, and stop it at once where the terminal sent them because
+//   it touched the terminal from the background.
 // - The fatal ones and std::terminate put the terminal back from the handler
 //   with bytes and modes prepared in advance, then die as they would have.
 // The state these handlers reach is the program's only global mutable state;
@@ -25,7 +28,9 @@ class SignalRelay {
 public:
     // Installs the handlers; a terminating signal ignored at start stays
     // ignored. Throws std::system_error where a handler cannot be installed.
-    SignalRelay();
+    // `terminal` is the game's: its foreground process group tells a stop
+    // request from a stop the terminal sent.
+    explicit SignalRelay(int terminal);
     // Puts back the dispositions found at start.
     ~SignalRelay();
     SignalRelay(const SignalRelay&) = delete;
@@ -40,7 +45,7 @@ public:
     // Each returns whether its signal came since the last call, and clears it.
     int takeTermination();  // a terminating signal: its number, or 0
     bool takeResize();
-    bool takeStopRequest();
+    bool takeStopRequest();  // SIGTSTP, or SIGTTIN or SIGTTOU in the foreground
     bool takeContinue();
 
     // Whether stopping is allowed at all (SIGTSTP was not ignored at start).

@@ -1,5 +1,5 @@
-// The game on the web page: the saved games in the browser's storage, then one
-// game after another, each started when the page's offer of a new game is taken.
+// The game on the web page: the folder of the saved games, then one game after
+// another, each started when the page's offer of a new game is taken.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "web/page_bridge.h"
 #include "web/page_terminal.h"
+#include "web/unsaved_changes.h"
 
 namespace {
 
@@ -30,9 +31,10 @@ int main() {
     web::openSavedGames(kSavedGamesFolder);
     if (chdir(kSavedGamesFolder) != 0) reportFailure("saved games folder");
     for (;;) {
+        web::UnsavedChanges changes;
         try {
-            web::PageTerminal terminal;
-            game::runGame(terminal);
+            web::PageTerminal terminal(changes);
+            game::runGame(terminal, [&changes](const state::GameState* state) { changes.watch(state); });
         } catch (const std::exception& e) {
             reportFailure(e.what());
         } catch (...) {

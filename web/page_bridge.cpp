@@ -4,6 +4,8 @@
 
 #include <emscripten.h>
 
+#include <string>
+
 namespace {
 
 // A copy: xterm.js parses written data later, when the wasm memory may have changed.
@@ -21,8 +23,21 @@ EM_ASYNC_JS(int, jsWaitForInput, (int timeoutMs), {
     return (await Module.page.waitForInput(timeoutMs)) ? 1 : 0;
 });
 
-EM_ASYNC_JS(void, jsOpenSavedGames, (const char* folder), {
-    await Module.page.openSavedGames(UTF8ToString(folder));
+EM_JS(void, jsOpenSavedGames, (const char* folder), {
+    Module.page.openSavedGames(UTF8ToString(folder));
+});
+
+// -1 when there is none.
+EM_JS(int, jsStoredGameLength, (), {
+    return Module.page.storedGameLength();
+});
+
+EM_JS(void, jsTakeStoredGame, (char* buffer), {
+    HEAPU8.set(Module.page.takeStoredGame(), buffer);
+});
+
+EM_JS(void, jsShowUnsavedChanges, (int changed), {
+    Module.page.showUnsavedChanges(changed !== 0);
 });
 
 EM_ASYNC_JS(void, jsWaitForNewGame, (), {
@@ -42,6 +57,16 @@ std::size_t takePageInput(std::uint8_t* buffer, std::size_t capacity) { return j
 bool waitForPageInput(int timeoutMs) { return jsWaitForInput(timeoutMs) != 0; }
 
 void openSavedGames(const char* folder) { jsOpenSavedGames(folder); }
+
+std::optional<std::string> takeStoredGame() {
+    const int length = jsStoredGameLength();
+    if (length < 0) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    jsTakeStoredGame(bytes.data());
+    return bytes;
+}
+
+void showUnsavedChanges(bool changed) { jsShowUnsavedChanges(changed ? 1 : 0); }
 
 void waitForNewGame() { jsWaitForNewGame(); }
 

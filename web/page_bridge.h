@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace web {
@@ -17,10 +19,16 @@ std::size_t takePageInput(std::uint8_t* buffer, std::size_t capacity);
 // Waits until input is there (at once if it already is) or `timeoutMs` has
 // passed (-1: no limit). True when there is input.
 bool waitForPageInput(int timeoutMs);
-// Makes the folder of the saved games and fills it from the browser's storage.
-// Where the browser keeps nothing, the folder is still there and every save
-// in it fails, as on a full disk.
+// Makes the folder of the saved games. It holds only what the game is working
+// on: a file in it is read fresh from the browser's storage when the game
+// looks it up, and stored, in one transaction, when a save renames its new
+// file onto it (web/saved_games_hooks.js).
 void openSavedGames(const char* folder);
+// The bytes of the next saved game this page's game stored or read since it
+// last asked; nothing when there are no more.
+std::optional<std::string> takeStoredGame();
+// Tells the page whether closing it would lose changes to the game.
+void showUnsavedChanges(bool changed);
 // The game is over: the page offers a new one; returns when it is asked for.
 void waitForNewGame();
 

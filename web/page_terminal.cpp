@@ -56,13 +56,16 @@ terminal::Key PageTerminal::waitForKeyPress(const terminal::TextScreen& screen) 
             return key;
         }
         if (readInput()) continue;
+        changes_.check();
         present(screen);
         await(decoder_.pending() ? kQuietMs : kWaitForEver);
     }
 }
 
+// xterm.js's bell event flashes the page: the bells rung between two frames
+// (a long paste refused key by key) flash it once, with the frame.
 void PageTerminal::beep() {
-    if (open_) writeToPage("\a");  // xterm.js's bell event: the page flashes
+    if (open_) bellPending_ = true;
 }
 
 bool PageTerminal::readInput() {
@@ -84,6 +87,10 @@ void PageTerminal::await(int timeoutMs) {
 }
 
 void PageTerminal::present(const terminal::TextScreen& screen) {
+    if (bellPending_) {
+        bellPending_ = false;
+        writeToPage("\a");
+    }
     if (shown_ && *shown_ == screen) return;
     writeToPage(terminal::presentFrame(shown_ ? &*shown_ : nullptr, screen, kPageScreen, &shape_));
     shown_ = screen;

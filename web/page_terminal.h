@@ -10,11 +10,14 @@
 #include "terminal/key_decoder.h"
 #include "terminal/terminal.h"
 #include "terminal/text_screen.h"
+#include "web/unsaved_changes.h"
 
 namespace web {
 
 class PageTerminal final : public terminal::Terminal {
 public:
+    explicit PageTerminal(UnsavedChanges& changes) : changes_(changes) {}
+
     void open() override;
     void close(const terminal::TextScreen& finalScreen) override;
     void takeWaitingKeys(std::deque<terminal::Key>& keys) override;
@@ -29,7 +32,9 @@ private:
     void await(int timeoutMs);
     void present(const terminal::TextScreen& screen);
 
+    UnsavedChanges& changes_;  // checked at every wait, when the game may have changed
     bool open_ = false;
+    bool bellPending_ = false;
     terminal::KeyDecoder decoder_;
     std::deque<terminal::Key> decoded_;
     std::optional<terminal::TextScreen> shown_;  // empty: xterm.js's contents are unknown

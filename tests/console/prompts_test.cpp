@@ -226,6 +226,16 @@ TEST(Prompt, The256thCharacterBeeps) {
     EXPECT_EQ(s.terminal.beeps, 1);
 }
 
+// Keys that arrive together (a paste) past the full line are refused at once,
+// with one beep and no frame for each; the keys behind them still edit.
+TEST(Prompt, APastePastTheFullLineIsRefusedInBulk) {
+    const std::string pasted(300, 'a');
+    Session s(keys(pasted, true) + key(KeyCode::Backspace, true) + keys("b\r"));
+    EXPECT_EQ(console::promptText(s.console, kFile), std::string(254, 'a') + "b");
+    EXPECT_EQ(s.terminal.beeps, 1);
+    EXPECT_EQ(s.terminal.frames.size(), 2u);  // only the waits for "b" and Enter
+}
+
 TEST(Prompt, DigitThatEndedTheWaitStandsTyped) {
     Session s(keys("6\r"));
     s.console.waitForKey();

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -217,6 +219,29 @@ TEST_F(PosixTerminalOnPty, AResizeRedrawsWholeAndTooSmallAsksForMore) {
     const std::string redrawn = output();
     EXPECT_EQ(redrawn.rfind(kFullRedraw, 0), 0u);
     EXPECT_NE(redrawn.find("Ahoj"), std::string::npos);
+}
+
+// Beeps for keys refused one after another ring once, when the terminal has
+// read all there was (or draws), not once each.
+TEST_F(PosixTerminalOnPty, RefusedKeysOfOneReadRingOneBell) {
+    terminal_->open();
+    std::deque<Key> keys;
+    terminal_->takeWaitingKeys(keys);
+    output();
+    type("abc");
+    waitUntilReadable(3);
+    terminal_->takeWaitingKeys(keys);
+    for (int i = 0; i < 1000; ++i) terminal_->beep();
+    EXPECT_EQ(output(), "");  // owed until the input is read up to its end
+    terminal_->takeWaitingKeys(keys);
+    EXPECT_EQ(output(), "\a");
+    terminal_->beep();
+    terminal_->beep();
+    screen_.writeText("!");
+    terminal_->close(screen_);
+    const std::string last = output();
+    EXPECT_EQ(std::count(last.begin(), last.end(), '\a'), 1);
+    EXPECT_LT(last.find('!'), last.find('\a'));
 }
 
 // While the request for a larger window is on view the player cannot see what

@@ -70,9 +70,10 @@ TEST(SignalLists, TheManualPagesNameEachListInItsOwnParagraph) {
         ASSERT_NE(realTime, kRealTimeSignals.end()) << "no wording of the real-time signals for this page";
         EXPECT_NE(section.first.find(realTime->second), std::string::npos);
         EXPECT_EQ(section.paragraphs[1], namesOf({tty::kIgnoredSignals}));
-        // SIGSTOP stops the game as Ctrl+Z does, but no program can catch it.
-        std::set<std::string> jobControl = namesOf({tty::kJobControlSignals});
+        // With the two that no program can catch, each said what it does.
+        std::set<std::string> jobControl = namesOf({tty::kJobControlSignals, tty::kTerminalStopSignals});
         jobControl.insert("SIGSTOP");
+        jobControl.insert("SIGKILL");
         EXPECT_EQ(section.paragraphs[2], jobControl);
     }
 }
@@ -84,11 +85,12 @@ TEST(SignalLists, EverySignalThatWouldEndTheGameIsDecidedOnOnce) {
     std::multiset<int> decided;
     for (const auto& list : {std::span<const NamedSignal>(tty::kTerminatingSignals),
                              std::span<const NamedSignal>(tty::kJobControlSignals),
+                             std::span<const NamedSignal>(tty::kTerminalStopSignals),
                              std::span<const NamedSignal>(tty::kIgnoredSignals),
                              std::span<const NamedSignal>(tty::kFatalSignals)})
         for (const NamedSignal& s : list) decided.insert(s.number);
-    // Those no program can catch, and those whose default action does not end it.
-    const std::set<int> leftAlone = {SIGKILL, SIGSTOP, SIGCHLD, SIGURG, SIGTTIN, SIGTTOU};
+    // Those no program can catch, and those whose default action is to do nothing.
+    const std::set<int> leftAlone = {SIGKILL, SIGSTOP, SIGCHLD, SIGURG};
     for (int signo = 1; signo < SIGRTMIN; ++signo) {
         struct sigaction old {};
         if (sigaction(signo, nullptr, &old) != 0) continue;  // reserved by the C library

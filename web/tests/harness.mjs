@@ -53,7 +53,7 @@ const NAMED_KEYS = {
   'Control+c': 'C-c',
   'Control+z': 'C-z',
   F1: 'F1',
-  F5: 'F5',
+  F2: 'F2',
 };
 
 // A list of keys: each a name above or text typed a character at a time.

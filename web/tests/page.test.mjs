@@ -1,18 +1,17 @@
 // The built site in headless Chromium, beside the terminal version in tmux:
 // the same keys must give the same screens, and saved games must move between
-// the two byte for byte. ESTRANZO_SITE is the site folder, ESTRANZO_BINARY the
-// terminal program; ESTRANZO_SCREENSHOTS, when set, is where the README's
+// the two byte for byte. ESTRANZO_SCREENSHOTS, when set, is where the README's
 // pictures are written.
 import assert from 'node:assert/strict';
-import { copyFileSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { GamePage, TerminalGame, launchBrowser, pressBoth } from './harness.mjs';
-import { serveSite } from './static_server.mjs';
+import { GamePage, pressBoth } from './harness.mjs';
+import {
+  ARTIST, CARAVAN, MENU_PROMPT, MENU_TITLE, PRESS_KEY, RING, TRAINED_HORSE, TRAINER, buy, expectRow, hire, useSite,
+} from './suite.mjs';
 
-const SITE = process.env.ESTRANZO_SITE;
-const BINARY = process.env.ESTRANZO_BINARY;
 const SCREENSHOTS = process.env.ESTRANZO_SCREENSHOTS;
 
 // Palette numbers as the terminal gets them (SGR order) for the PC colours the game uses.
@@ -20,49 +19,13 @@ const BLUE = 4;
 const LIGHT_MAGENTA = 13;
 const BRIGHT_WHITE = 15;
 
-const PRESS_KEY = ' Stiskněte nějakou klávesu...';
-const MENU_TITLE = ' RIDIZA ESTRANZO SIMULÁTOR - hlavní menu';
-const MENU_PROMPT = ' Zadejte vaši volbu číslem (1-10): ';
-
-// From the main menu: a purchase (entry 1, item), closed with F1 (a key that types nothing).
-const buy = (item) => ['1', 'Enter', String(item), 'Enter', 'F1'];
-const hire = (job) => ['3', 'Enter', String(job), 'Enter', 'F1'];
-const RING = 1;
-const CARAVAN = 3;
-const TRAINED_HORSE = 4;
-const ARTIST = 1;
-const TRAINER = 2;
 // The circus of the scenario tests' performances: attraction 2 x 5 + 2 x 10 + 1 x 3 = 33 in the village.
 const SCENARIO_CIRCUS = [...buy(RING), ...buy(CARAVAN), ...buy(TRAINED_HORSE), ...buy(TRAINED_HORSE),
   ...hire(ARTIST), ...hire(ARTIST), ...hire(TRAINER)];
 
-let site;
-let browser;
-const terminals = [];
-
-before(async () => {
-  assert.ok(SITE, 'ESTRANZO_SITE names the built site');
-  assert.ok(BINARY, 'ESTRANZO_BINARY names the terminal program');
-  site = await serveSite(SITE);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  for (const terminal of terminals) terminal.close();
-  await browser?.close();
-  await site?.close();
-});
-
-async function openPage(viewport = { width: 1280, height: 720 }) {
-  const context = await browser.newContext({ viewport, acceptDownloads: true });
-  return GamePage.open(context, site.url);
-}
-
-function startTerminal() {
-  const terminal = new TerminalGame(BINARY);
-  terminals.push(terminal);
-  return terminal;
-}
+const suite = useSite();
+const openPage = (viewport) => suite.openPage(viewport);
+const startTerminal = () => suite.startTerminal();
 
 async function openTwins() {
   const page = await openPage();
@@ -70,10 +33,6 @@ async function openTwins() {
   const rows = await page.rows();
   assert.deepEqual(await terminal.waitForRows(rows), rows, 'the title screen');
   return { page, terminal };
-}
-
-async function expectRow(page, row, text) {
-  assert.equal((await page.rows())[row - 1], text, `row ${row}`);
 }
 
 async function screenshot(page, name) {
@@ -112,7 +71,8 @@ test('the page loads with no console error and no request elsewhere, and shows t
 
   assert.deepEqual(page.consoleErrors, []);
   assert.deepEqual(page.foreignRequests, []);
-  assert.deepEqual(new Set(site.requests), new Set(['/', '/xterm.css', '/style.css', '/xterm.js', '/page.js', '/estranzo.js', '/estranzo.wasm']));
+  assert.deepEqual(new Set(suite.site.requests), new Set(['/', '/xterm.css', '/style.css', '/xterm.js', '/estranzo.js', '/estranzo.wasm',
+    ...['page', 'download', 'game_end', 'input_queue', 'keys', 'names', 'panel', 'saved_games', 'screen', 'store'].map((name) => `/${name}.js`)]));
 });
 
 test('the status report is the terminal version\'s', async () => {
@@ -224,9 +184,9 @@ test('a save the browser does not keep fails with the terminal version\'s lines,
 });
 
 test('a game saved in another tab of the same site is not lost by a save in this one', async () => {
-  const context = await browser.newContext();
-  const first = await GamePage.open(context, site.url);
-  const second = await GamePage.open(context, site.url);
+  const context = await suite.newContext();
+  const first = await GamePage.open(context, suite.site.url);
+  const second = await GamePage.open(context, suite.site.url);
   await second.press(['F1', '8', 'Enter', 'druhá', 'Enter']);
   await first.press(['F1', '8', 'Enter', 'první', 'Enter']);
   await expectRow(first, 5, ' Vaše pozice byla úspěšně uložena.');
@@ -257,8 +217,8 @@ test('entry 10 leaves the last screen on view and a new game starts from the tit
   assert.equal(last[19], MENU_PROMPT + '10');
 
   assert.ok(await page.page.locator('#game-over').isVisible());
-  await page.press(['x']);  // the game is over: keys do nothing
-  assert.deepEqual(await page.rows(), last);
+  await page.press(['x']);  // the game is over: the first key only closes the last screen
+  await expectRow(page, 2, ' Hra skončila.');
   await page.page.click('#new-game');
   await page.settled();
   assert.ok(await page.page.locator('#game-over').isHidden());
@@ -290,7 +250,7 @@ test('keys the browser would take reach the game; Ctrl+Z does nothing and Ctrl+C
   const { page, terminal } = await openTwins();
   await pressBoth(page, terminal, ['F1', '12', 'Control+ArrowLeft', '3', 'Tab', '4', 'Control+ArrowRight', 'Home', 'Insert', '5'], assert);
   assert.equal(await page.cursorShape(), 'block', 'insert mode shows a block');
-  await pressBoth(page, terminal, ['F5', 'End', 'Backspace', 'Escape', '67', 'Control+ArrowLeft', 'Delete', 'F1'], assert);
+  await pressBoth(page, terminal, ['F2', 'End', 'Backspace', 'Escape', '67', 'Control+ArrowLeft', 'Delete', 'F1'], assert);
   assert.equal(await page.cursorShape(), 'underline', 'a move ends insert mode');
   await expectRow(page, 20, MENU_PROMPT + '7');
 

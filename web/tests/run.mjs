@@ -16,5 +16,6 @@ if (missing.length) {
   console.log(`skipped: the browser tests need ${missing.join(' and ')}`);
   process.exit(77);
 }
-const run = spawnSync(process.execPath, ['--test', join(here, 'page.test.mjs')], { stdio: 'inherit' });
+const files = ['page', 'saves', 'keys'].map((name) => join(here, `${name}.test.mjs`));
+const run = spawnSync(process.execPath, ['--test', ...files], { stdio: 'inherit' });
 process.exit(run.status ?? 1);

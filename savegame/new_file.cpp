@@ -1,0 +1,107 @@
+// What a kill can leave: nothing while the nameless file is written; between
+// its link to a temporary name and the rename (two calls), the temporary file
+// with the whole new game beside the old one. With a temporary name from the
+// start (not Linux, or a file system without O_TMPFILE) the window is the
+// whole write, as it always was.
+#include "savegame/new_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#ifdef __linux__
+#include <sys/random.h>
+#endif
+
+namespace savegame {
+
+namespace {
+
+constexpr const char* kTemporaryStem = "/.estranzo-";
+
+std::string inFolder(const std::string& folder, const char* stem) {
+    return (folder == "/" ? "" : folder) + stem;
+}
+
+}  // namespace
+
+NewFile::NewFile(const std::string& folder, unsigned mode) : folder_(folder) {
+#if defined(__linux__) && defined(O_TMPFILE)
+    fd_ = UniqueFd(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode)));
+    if (fd_) {
+        if (makeNameless()) return;
+        fd_.reset();
+    } else if (errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOENT || errno == ENOTDIR) {
+        // The folder decides, whichever way the file is made.
+        error_ = errno;
+        return;
+    }
+#else
+    (void)mode;
+#endif
+    makeNamed();
+}
+
+NewFile::~NewFile() {
+    fd_.reset();
+    if (!name_.empty()) ::unlink(name_.c_str());
+}
+
+// A nameless file can be named only through /proc (linkat with AT_EMPTY_PATH
+// needs a privilege); without /proc it is of no use.
+bool NewFile::makeNameless() {
+    struct stat mine {}, seen {};
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+    return ::fstat(fd_.get(), &mine) == 0 && ::stat(self.c_str(), &seen) == 0 && mine.st_dev == seen.st_dev &&
+           mine.st_ino == seen.st_ino;
+}
+
+bool NewFile::makeNamed() {
+    name_ = inFolder(folder_, kTemporaryStem) + "XXXXXX";
+    fd_ = UniqueFd(::mkstemp(name_.data()));
+    if (!fd_) {
+        error_ = errno;
+        name_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool NewFile::link(const std::string& name) const {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool NewFile::moveTo(const std::string& target) {
+    if (!fd_) return false;
+    if (name_.empty()) {
+        // A new game: the link is the one step that names it.
+        if (link(target)) return true;
+        if (errno != EEXIST) return false;
+        // The temporary name is random so that two games saving in one folder
+        // at once never meet on it.
+        for (int attempt = 0; attempt < 100 && name_.empty(); ++attempt) {
+            unsigned long long random = 0;
+#ifdef __linux__
+            if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != sizeof random)
+#endif
+                random = static_cast<unsigned long long>(::getpid()) * 1000003u ^
+                         static_cast<unsigned long long>(std::time(nullptr)) ^ static_cast<unsigned long long>(attempt);
+            char suffix[16];
+            std::snprintf(suffix, sizeof suffix, "%06llx", random & 0xFFFFFFu);
+            const std::string name = inFolder(folder_, kTemporaryStem) + suffix;
+            if (link(name)) name_ = name;
+            else if (errno != EEXIST) return false;
+        }
+        if (name_.empty()) return false;
+    }
+    if (::rename(name_.c_str(), target.c_str()) != 0) return false;
+    name_.clear();
+    return true;
+}
+
+}  // namespace savegame

@@ -1,0 +1,26 @@
+#include "savegame/unique_fd.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace savegame {
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        reset();
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+bool UniqueFd::reset() {
+    if (fd_ < 0) return true;
+    // After a close that fails with EINTR the descriptor is gone on Linux:
+    // closing again could close someone else's file.
+    const bool ok = ::close(fd_) == 0 || errno == EINTR;
+    fd_ = -1;
+    return ok;
+}
+
+}  // namespace savegame

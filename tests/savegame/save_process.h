@@ -1,0 +1,75 @@
+// A save made by a process of its own (tests/savegame/fault/save_file_main.cpp),
+// with the fault library preloaded: it can be killed after any call of the
+// save, or have calls fail, and the test looks at what is left.
+#pragma once
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace save_process {
+
+// Where the fault library cannot be preloaded (another architecture under an
+// emulator) these tests are skipped.
+#if defined(ESTRANZO_SAVE_FILE) && defined(ESTRANZO_FAULT_SHIM)
+inline constexpr bool kAvailable = true;
+inline constexpr const char* kSaveFile = ESTRANZO_SAVE_FILE;
+inline constexpr const char* kFaultShim = ESTRANZO_FAULT_SHIM;
+#else
+inline constexpr bool kAvailable = false;
+inline constexpr const char* kSaveFile = "";
+inline constexpr const char* kFaultShim = "";
+#endif
+
+struct Faults {
+    long killAfter = 0;     // SIGKILL right after this call (1 = the first); 0: never
+    std::string fail;       // "name:errno,..." calls that fail without being made
+};
+
+struct Call {
+    std::string name;
+    long result;  // a negative errno for a failure
+};
+
+struct Outcome {
+    bool killed = false;
+    bool saved = false;
+    std::vector<Call> calls;  // what the save called, in order, up to the kill
+};
+
+inline Outcome save(const std::string& path, const std::string& bytes, const Faults& faults = {}) {
+    const testing_support::TempFolder logFolder;
+    const std::string log = logFolder / "calls";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("LD_PRELOAD", kFaultShim, 1);
+        // The sanitizers' runtime would refuse to come behind a preloaded library.
+        ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+        ::setenv("ESTRANZO_FAULT_LOG", log.c_str(), 1);
+        ::setenv("ESTRANZO_FAULT_KILL_AFTER", std::to_string(faults.killAfter).c_str(), 1);
+        ::setenv("ESTRANZO_FAULT_FAIL", faults.fail.c_str(), 1);
+        ::execl(kSaveFile, kSaveFile, path.c_str(), bytes.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    Outcome outcome;
+    outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    EXPECT_TRUE(outcome.killed || (WIFEXITED(status) && WEXITSTATUS(status) <= 1)) << "status " << status;
+    outcome.saved = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::istringstream lines(testing_support::readWhole(log));
+    Call call;
+    while (lines >> call.name >> call.result) outcome.calls.push_back(call);
+    return outcome;
+}
+
+}  // namespace save_process

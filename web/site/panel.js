@@ -1,0 +1,191 @@
+// The panel of saved games: their list with a download, a rename and a delete
+// for each, the upload of a file, and the notes about the browser's storage.
+// Until the store is open it says it is loading and takes no upload; the list
+// follows every change, made here, by the game or in another tab.
+import { downloadFile } from './download.js';
+import { refuseName, refuseSize } from './names.js';
+
+export class Panel {
+  // `store` is a promise of the opened store; `afterAction` runs after each
+  // action (the page gives the focus back to the screen).
+  constructor(doc, store, afterAction) {
+    this.doc = doc;
+    this.store = store;
+    this.afterAction = afterAction;
+    this.el = (id) => doc.getElementById(id);
+    this.listed = [];
+    this.refreshing = null;
+    this.el('upload').addEventListener('change', (event) => this.upload(event));
+  }
+
+  // Once the store is open: the list, the upload, and the note when nothing can be kept.
+  async ready() {
+    const store = await this.store;
+    if (!store.keepsGames) {
+      this.el('kept-hint').textContent = 'Jméno souboru zadáte ve hře u voleb 8 a 9.';
+      this.showNote('storage-note', 'Tento prohlížeč stránce nedovoluje nic ukládat, takže v něm hry nezůstanou. ' +
+        'Každou hru uloženou volbou 8 vám proto stránka hned nabídne ke stažení; později ji sem nahrajete ' +
+        'a otevřete volbou 9. Do zavření stránky ji můžete otevřít i bez toho.');
+    }
+    await this.refresh();
+    this.el('loading-saved-games').hidden = true;
+    this.el('saved-games').removeAttribute('aria-busy');
+    this.el('upload').disabled = false;
+    this.el('upload-label').classList.remove('disabled');
+  }
+
+  // The list as the store has it now; calls that come while one runs make one more.
+  refresh() {
+    if (this.refreshing) {
+      this.refreshAgain = true;
+      return this.refreshing;
+    }
+    this.refreshing = (async () => {
+      do {
+        this.refreshAgain = false;
+        try {
+          this.list(await (await this.store).names());
+        } catch {
+          // the list stays as it was; the next change tries again
+        }
+      } while (this.refreshAgain);
+      this.refreshing = null;
+    })();
+    return this.refreshing;
+  }
+
+  list(names) {
+    this.listed = names;
+    this.el('saved-games').replaceChildren(...names.map((name) => this.item(name)));
+    this.el('no-saved-games').hidden = names.length > 0;
+  }
+
+  item(name) {
+    const item = this.doc.createElement('li');
+    const label = this.doc.createElement('span');
+    label.className = 'name';
+    label.textContent = name;
+    const buttons = this.doc.createElement('span');
+    buttons.className = 'actions';
+    const button = (className, text, title, action) => {
+      const b = this.doc.createElement('button');
+      b.type = 'button';
+      b.className = className;
+      b.textContent = text;
+      b.title = title;
+      b.addEventListener('click', () => this.act(() => action(name)));
+      return b;
+    };
+    buttons.append(
+      button('download', 'Stáhnout', `Stáhnout hru „${name}“ jako soubor`, (n) => this.download(n)),
+      button('rename', 'Přejmenovat', `Přejmenovat hru „${name}“`, (n) => this.rename(n)),
+      button('delete', 'Smazat', `Smazat hru „${name}“`, (n) => this.remove(n)));
+    item.append(label, buttons);
+    return item;
+  }
+
+  async act(action) {
+    try {
+      await action();
+    } finally {
+      this.afterAction();
+    }
+  }
+
+  // The bytes as the store has them now, not as the list saw them.
+  async download(name) {
+    const bytes = await (await this.store).read(name);
+    if (!bytes) {
+      this.showNote('upload-note', `Hra „${name}“ už uložená není.`);
+      return;
+    }
+    downloadFile(name, bytes);
+  }
+
+  async remove(name) {
+    if (!confirm(`Opravdu smazat uloženou hru „${name}“? Vrátit to nepůjde.`)) return;
+    await this.storing(() => this.store.then((store) => store.remove(name)));
+  }
+
+  async rename(name) {
+    const to = prompt(`Nový název hry „${name}“:`, name);
+    if (to === null || to === name) return;
+    const refusal = refuseName(to);
+    if (refusal) {
+      this.showNote('upload-note', refusal);
+      return;
+    }
+    const store = await this.store;
+    const names = await store.names();
+    if (!names.includes(name)) {
+      this.showNote('upload-note', `Hra „${name}“ už uložená není.`);
+      return;
+    }
+    if (names.includes(to) && !confirm(`Hra „${to}“ už je uložena. Nahradit ji?`)) return;
+    this.hideNote('upload-note');
+    await this.storing(() => store.rename(name, to));
+  }
+
+  async upload(event) {
+    const file = event.target.files[0];
+    event.target.value = '';
+    if (!file) return;
+    await this.act(async () => {
+      const refusal = refuseName(file.name) ?? refuseSize(file.name, file.size);
+      if (refusal) {
+        this.showNote('upload-note', refusal);
+        return;
+      }
+      this.hideNote('upload-note');
+      const store = await this.store;
+      if ((await store.names()).includes(file.name) && !confirm(`Hra „${file.name}“ už je uložena. Nahradit ji?`)) return;
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      await this.storing(() => store.write(file.name, bytes), file.name);
+    });
+  }
+
+  // A change of the store; its failure is told, its success clears the note of an earlier one.
+  async storing(change, name = null) {
+    try {
+      await change();
+      this.storageWorks();
+    } catch (e) {
+      const what = name ? `Hru „${name}“ se nepodařilo uložit` : 'Změna se neprovedla';
+      this.showNote('storage-note', e?.name === 'QuotaExceededError'
+        ? `${what}: úložiště prohlížeče je plné. Smažte některou uloženou hru a zkuste to znovu.`
+        : `${what}: prohlížeč ji do svého úložiště nezapsal.`);
+    }
+  }
+
+  // A save of the game that the store refused: why, and the game as a download.
+  saveFailed(name, bytes, kind) {
+    const why = kind === 'full'
+      ? 'úložiště prohlížeče je plné. Jiný název nepomůže: smažte některou uloženou hru, nebo si tuto hru stáhněte.'
+      : 'prohlížeč ji do svého úložiště nezapsal. Můžete si ji stáhnout.';
+    this.showNote('storage-note', `Hru „${name}“ se nepodařilo uložit: ${why}`, { name, bytes });
+  }
+
+  // A store that works again takes back the note of its failure (not that of blocked storage).
+  async storageWorks() {
+    if ((await this.store).keepsGames) this.hideNote('storage-note');
+  }
+
+  showNote(id, text, download = null) {
+    const note = this.el(id);
+    note.replaceChildren(text);
+    if (download) {
+      const b = this.doc.createElement('button');
+      b.type = 'button';
+      b.className = 'download';
+      b.textContent = 'Stáhnout';
+      b.title = `Stáhnout hru „${download.name}“ jako soubor`;
+      b.addEventListener('click', () => this.act(() => downloadFile(download.name, download.bytes)));
+      note.append(' ', b);
+    }
+    note.hidden = false;
+  }
+
+  hideNote(id) {
+    this.el(id).hidden = true;
+  }
+}

@@ -1,0 +1,175 @@
+// Where the saved games are kept: one IndexedDB record per game, its key the
+// name and its value the file's exact bytes. Each call is one transaction and
+// settles only once it has committed or failed. Every open tab of the site
+// hears of a change through a BroadcastChannel. Where the browser keeps no site
+// data, a store in this page's memory stands in for it.
+import { isTemporaryName } from './names.js';
+
+const DATABASE = 'estranzo';
+const STORE = 'saved-games';
+const CHANNEL = 'estranzo-saved-games';
+
+// Why a write failed, as the page tells the player: 'full' (over the quota) or
+// 'failed' (anything else the browser reports).
+export function failureKind(error) {
+  return error?.name === 'QuotaExceededError' ? 'full' : 'failed';
+}
+
+function request(req) {
+  return new Promise((resolve, reject) => {
+    req.onsuccess = () => resolve(req.result);
+    req.onerror = () => reject(req.error);
+  });
+}
+
+function openDatabase() {
+  return new Promise((resolve, reject) => {
+    const req = indexedDB.open(DATABASE, 1);
+    req.onupgradeneeded = () => req.result.createObjectStore(STORE);
+    req.onsuccess = () => resolve(req.result);
+    req.onerror = () => reject(req.error);
+    req.onblocked = () => reject(new Error('the saved games are open in an older page'));
+  });
+}
+
+class IndexedDbStore {
+  constructor(db) {
+    this.db = db;
+    this.keepsGames = true;
+    // Another version of the page wants the database: let it have it.
+    db.onversionchange = () => db.close();
+  }
+
+  // `work` queues its requests on the store; resolves to its result once committed.
+  transaction(mode, work) {
+    return new Promise((resolve, reject) => {
+      let result;
+      let tx;
+      try {
+        tx = this.db.transaction(STORE, mode);
+        result = work(tx.objectStore(STORE));
+      } catch (e) {
+        tx?.abort();
+        reject(e);
+        return;
+      }
+      tx.oncomplete = () => resolve(result);
+      tx.onabort = () => reject(tx.error ?? new DOMException('the transaction was aborted', 'AbortError'));
+    });
+  }
+
+  async names() {
+    const keys = { value: null };
+    await this.transaction('readonly', (store) => {
+      store.getAllKeys().onsuccess = (event) => { keys.value = event.target.result; };
+    });
+    return keys.value.filter((key) => typeof key === 'string').sort();
+  }
+
+  async read(name) {
+    const found = { value: null };
+    await this.transaction('readonly', (store) => {
+      store.get(name).onsuccess = (event) => { found.value = event.target.result ?? null; };
+    });
+    return found.value && new Uint8Array(found.value);
+  }
+
+  write(name, bytes) {
+    return this.transaction('readwrite', (store) => { store.put(bytes, name); });
+  }
+
+  remove(name) {
+    return this.transaction('readwrite', (store) => { store.delete(name); });
+  }
+
+  // In one transaction, so no tab ever sees the game under both names or neither.
+  rename(from, to) {
+    return this.transaction('readwrite', (store) => {
+      const get = store.get(from);
+      get.onsuccess = () => {
+        if (get.result === undefined) {
+          get.transaction.abort();
+          return;
+        }
+        store.put(get.result, to);
+        store.delete(from);
+      };
+    });
+  }
+
+  // The temporary files an older version of the page put here.
+  async removeTemporary() {
+    await this.transaction('readwrite', (store) => {
+      const keys = store.getAllKeys();
+      keys.onsuccess = () => {
+        for (const key of keys.result) if (typeof key === 'string' && isTemporaryName(key)) store.delete(key);
+      };
+    });
+  }
+}
+
+// The stand-in where site data is blocked: kept only while the page is open.
+class MemoryStore {
+  constructor() {
+    this.files = new Map();
+    this.keepsGames = false;
+  }
+
+  async names() {
+    return [...this.files.keys()].sort();
+  }
+
+  async read(name) {
+    const bytes = this.files.get(name);
+    return bytes ? new Uint8Array(bytes) : null;
+  }
+
+  async write(name, bytes) {
+    this.files.set(name, new Uint8Array(bytes));
+  }
+
+  async remove(name) {
+    this.files.delete(name);
+  }
+
+  async rename(from, to) {
+    if (!this.files.has(from)) throw new Error(`${from} is not there`);
+    this.files.set(to, this.files.get(from));
+    this.files.delete(from);
+  }
+}
+
+// The store with change notices: `onChange` runs after each change made here
+// or in another tab. Resolves to the memory stand-in when IndexedDB cannot be
+// used at all; its `keepsGames` is then false.
+export async function openStore(onChange) {
+  let store;
+  try {
+    store = new IndexedDbStore(await openDatabase());
+  } catch (e) {
+    store = new MemoryStore();
+  }
+  // Not kept from here on either; a failure to tidy up is no reason to keep nothing.
+  if (store.keepsGames) await store.removeTemporary().catch(() => {});
+  let channel = null;
+  if (store.keepsGames && typeof BroadcastChannel === 'function') {
+    channel = new BroadcastChannel(CHANNEL);
+    channel.onmessage = () => onChange();
+  }
+  const changing = (call) => async (...args) => {
+    try {
+      return await call(...args);
+    } finally {
+      channel?.postMessage('changed');
+      onChange();
+    }
+  };
+  return {
+    keepsGames: store.keepsGames,
+    names: () => store.names(),
+    read: (name) => store.read(name),
+    write: changing((name, bytes) => store.write(name, bytes)),
+    remove: changing((name) => store.remove(name)),
+    rename: changing((from, to) => store.rename(from, to)),
+  };
+}
