@@ -12,7 +12,7 @@ source .ci/install.sh
 # build-essential, which dpkg-buildpackage requires besides the Build-Depends
 # (debian/control), lintian, and what the checks of the installed package use;
 # the autopkgtests' Depends are among them.
-install_missing build-essential g++ cmake make dpkg-dev debhelper file libgtest-dev locales man-db procps tmux \
+install_missing build-essential g++ cmake make dpkg-dev debhelper file acl attr libgtest-dev locales man-db procps tmux \
     lintian desktop-file-utils
 
 fail() { echo "package: FAIL: $*" >&2; exit 1; }
