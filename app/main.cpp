@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "tty/command_line.h"
+#include "game/command_line.h"
 #include "tty/run_on_posix_terminal.h"
 #include "tty/terminal_sequences.h"
 
@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     // Help and version need no terminal, so they come before it is opened.
     const char* locale = std::setlocale(LC_CTYPE, "");
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (const auto reply = tty::replyToArguments(arguments, tty::processTakesUtf8(locale))) {
+    if (const auto reply = game::replyToArguments(arguments, tty::processTakesUtf8(locale))) {
         std::FILE* stream = reply->toStandardError ? stderr : stdout;
         // Output that could not be written (a full disk, a closed pipe) is no success.
         if (std::fputs(reply->text.c_str(), stream) < 0 || std::fflush(stream) != 0)

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "tty/terminal_sequences.h"
+#include "terminal/window_sequences.h"
 
 namespace bench {
 
@@ -49,11 +50,11 @@ void RecordingTerminal::send(std::string_view bytes) {
     }
 }
 
-void RecordingTerminal::open() { send(tty::enterSequence(options_.terminalRows)); }
+void RecordingTerminal::open() { send(terminal::enterSequence(options_.terminalRows)); }
 
 void RecordingTerminal::close(const terminal::TextScreen& finalScreen) {
     send(present_(shown_ ? &*shown_ : nullptr, finalScreen, options_, &shape_));
-    send(tty::leaveSequence());
+    send(terminal::leaveSequence());
     output.back() += pending_;
     pending_.clear();
     if (keepFrames_) frames.push_back(finalScreen);

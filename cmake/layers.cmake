@@ -11,7 +11,11 @@
 # it fails to link.
 #
 # estranzo_program(FOLDER TARGET DEPENDS layers...) defines a program, a top
-# that no layer stands on (app, web), from FOLDER/*.cpp.
+# that no layer stands on (app, web, winapp), from FOLDER/*.cpp.
+#
+# estranzo_platform_sources(NAME POSIX files... WINDOWS files...) names the
+# files of layer NAME that only one platform builds (the save's file layer):
+# the others' are left out of the library.
 
 # Every layer a layer stands on, directly or through another.
 function(estranzo_layer_closure out)
@@ -57,4 +61,18 @@ function(estranzo_program folder target)
   foreach(lower IN LISTS PROGRAM_DEPENDS)
     target_link_libraries(${target} PRIVATE estranzo_${lower})
   endforeach()
+endfunction()
+
+function(estranzo_platform_sources name)
+  cmake_parse_arguments(PARSE_ARGV 1 ONLY "" "" "POSIX;WINDOWS")
+  if(WIN32)
+    set(other_platform ${ONLY_POSIX})
+  else()
+    set(other_platform ${ONLY_WINDOWS})
+  endif()
+  get_target_property(sources estranzo_${name} SOURCES)
+  foreach(file IN LISTS other_platform)
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${name}/${file})
+  endforeach()
+  set_property(TARGET estranzo_${name} PROPERTY SOURCES ${sources})
 endfunction()

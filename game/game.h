@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "terminal/ways_out.h"
+#include "game/guide.h"
 #include "game/random_sequence.h"
+#include "terminal/ways_out.h"
 #include "terminal/terminal.h"
 #include "state/game_state.h"
 
@@ -27,7 +28,8 @@ struct Game {
 // `watch`, when given, learns where the state lives for the run and gets
 // nullptr once the game is over (the web page watches it for unsaved changes).
 using StateWatch = std::function<void(const state::GameState*)>;
-int runGame(terminal::Terminal& terminal, const StateWatch& watch = {});
+// `guide` says where the title screen sends the player for the rules.
+int runGame(terminal::Terminal& terminal, const StateWatch& watch = {}, Guide guide = Guide::ManualPage);
 
 // Draws the main menu, asks for an entry and runs it.
 void mainMenu(Game& game);

@@ -107,7 +107,7 @@ private:
 
 }  // namespace
 
-int runGame(terminal::Terminal& terminal, const StateWatch& watch) {
+int runGame(terminal::Terminal& terminal, const StateWatch& watch, Guide guide) {
     console::Console c(terminal);
     Game game(c);
     state::setStartValues(game.state);
@@ -115,7 +115,7 @@ int runGame(terminal::Terminal& terminal, const StateWatch& watch) {
     try {
         c.openConsole();
         c.setColors(kBrightWhite, kBlue);
-        game::showTitleScreen(c);
+        game::showTitleScreen(c, guide);
         for (;;) mainMenu(game);
     } catch (const terminal::EndOfProgram&) {
     } catch (const terminal::InputEnded&) {

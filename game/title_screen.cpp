@@ -44,7 +44,7 @@ void drawLogo(Console& console) {
     console.moveCursor(1, 1);
 }
 
-void showTitleScreen(Console& console) {
+void showTitleScreen(Console& console, Guide guide) {
     console.clearScreen();
     console.setColors(kLightMagenta, kBlue);
     drawLogo(console);
@@ -79,9 +79,15 @@ void showTitleScreen(Console& console) {
     console.writeLine("     Kontakt:");
 
     console.setColors(kBrightWhite, kBlue);
-    console.writeLine("     Návod a popis hry: příkaz man estranzo"_cp);
-    console.writeLine("     (ve složce zdrojových kódů hry:"_cp);
-    console.writeLine("     man -l docs/estranzo.6).");
+    if (guide == Guide::ManualPage) {
+        console.writeLine("     Návod a popis hry: příkaz man estranzo"_cp);
+        console.writeLine("     (ve složce zdrojových kódů hry:"_cp);
+        console.writeLine("     man -l docs/estranzo.6).");
+    } else {
+        console.writeLine("     Návod a popis hry: soubor README.txt"_cp);
+        console.writeLine("     vedle estranzo.exe (ve složce zdrojových"_cp);
+        console.writeLine("     kódů hry: README.md)."_cp);
+    }
     console.writeLine({});
     console.writeLine("     Chyby a náměty: evidence úkolů projektu."_cp);
     console.writeLine({});

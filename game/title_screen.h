@@ -4,13 +4,15 @@
 // stays queued for the first prompt.
 #pragma once
 
+#include "game/guide.h"
+
 namespace console {
 class Console;
 }
 
 namespace game {
 
-void showTitleScreen(console::Console& console);
+void showTitleScreen(console::Console& console, Guide guide = Guide::ManualPage);
 
 // The logo at rows 14-20, columns 52-69, in 13 on 1; the cursor ends at row 1, column 1.
 void drawLogo(console::Console& console);

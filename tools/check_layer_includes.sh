@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a layer above its own, or when the
-# pure layers (text, terminal) include a POSIX header. The layers and what each
+# pure layers (text, terminal) include a POSIX or Windows header. The layers and what each
 # stands on come from the estranzo_layer and estranzo_program calls of the top
 # CMakeLists.txt, the one list of them. Run from anywhere in the tree. It
 # walks the folders itself, so a release tarball or a checkout git will not
@@ -93,8 +93,8 @@ fi
 # The pure layers stay pure: no operating-system interface in them.
 for layer in text terminal; do
     while IFS= read -r file; do
-        if found=$(grep -n -E '#[[:space:]]*include[[:space:]]*<(unistd|termios|poll|signal|fcntl|pthread|langinfo|sys/[a-z_]+)\.h>' "$file"); then
-            echo "$found" | sed "s|^|$file:|; s/\$/   (the $layer layer includes a POSIX header)/"
+        if found=$(grep -n -E '#[[:space:]]*include[[:space:]]*<(unistd|termios|poll|signal|fcntl|pthread|langinfo|windows|io|sys/[a-z_]+)\.h>' "$file"); then
+            echo "$found" | sed "s|^|$file:|; s/\$/   (the $layer layer includes an operating-system header)/"
             status=1
         fi
     done < <(sources "$layer")

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "terminal/presenter.h"
+#include "terminal/window_sequences.h"
 #include "tty/posix_calls.h"
 #include "tty/signal_relay.h"
 #include "tty/terminal_output.h"
@@ -79,7 +80,7 @@ void PosixTerminal::open() {
     enterRawMode();
     open_ = true;
     readSize();
-    send(enterSequence(rows_));
+    send(terminal::enterSequence(rows_));
     shown_.reset();
     tooSmallShown_ = false;
     bellPending_ = false;
@@ -112,7 +113,7 @@ void PosixTerminal::enterRawMode() {
         throw RawModeUnavailable();
     }
     raw_ = true;
-    armCrashRestore(input_, writer_->fd(), saved_, leaveSequence());
+    armCrashRestore(input_, writer_->fd(), saved_, terminal::leaveSequence());
 }
 
 // Bounded: a terminal that stopped reading gets what it takes in a short while.
@@ -120,7 +121,7 @@ void PosixTerminal::leaveRawMode() {
     disarmCrashRestore();
     raw_ = false;
     if (!inForeground(input_)) return;  // stopped from outside: the shell has the terminal in its own modes
-    writer_->writeBounded(leaveSequence(), kLeaveMs);
+    writer_->writeBounded(terminal::leaveSequence(), kLeaveMs);
     setModes(input_, saved_);
     tcflush(input_, TCIFLUSH);  // keys meant for the game do not reach the shell
 }
@@ -220,7 +221,7 @@ void PosixTerminal::admit(std::deque<terminal::Key>& keys) {
     for (const terminal::Key& key : keys) {
         // While the request for a larger window is on view the player cannot
         // see what a key would do.
-        if (gameFits(rows_, columns_) || key.code == terminal::KeyCode::CtrlC)
+        if (terminal::gameFits(rows_, columns_) || key.code == terminal::KeyCode::CtrlC)
             decoded_.push_back(key);
         else
             dropped = true;
@@ -292,9 +293,9 @@ void PosixTerminal::ringOwedBell() {
 }
 
 void PosixTerminal::draw(const terminal::TextScreen& screen) {
-    if (!gameFits(rows_, columns_)) {
+    if (!terminal::gameFits(rows_, columns_)) {
         if (!tooSmallShown_) {
-            send(tooSmallScreen(utf8_));
+            send(terminal::tooSmallScreen(utf8_));
             tooSmallShown_ = true;
             shown_.reset();
         }

@@ -1,36 +1,12 @@
-// Byte strings of the real terminal. The cursor shape is reset on the blank
-// line below the game and the line erased afterwards, so a terminal that does
-// not know the shape sequence and prints part of it leaves nothing behind.
+// The real terminal's start-up decisions.
 #include "tty/terminal_sequences.h"
 
 #include <langinfo.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
 namespace tty {
-
-bool gameFits(int rows, int columns) { return rows >= kNeededRows && columns >= kNeededColumns; }
-
-std::string enterSequence(int rows) {
-    rows = std::max(rows, 1);
-    std::string out = "\x1b[0m\x1b[?25l\x1b[" + std::to_string(rows) + ";1H";
-    out.append(static_cast<std::size_t>(rows), '\n');
-    return out;
-}
-
-std::string_view leaveSequence() {
-    return "\x1b[0m\x1b[24;1H\r\n\x1b[0 q\r\x1b[K\x1b[?25h";
-}
-
-std::string tooSmallScreen(bool utf8) {
-    std::string out = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-    // Two short lines, so that a narrow window does not break a word.
-    out += utf8 ? "Okno je příliš malé.\r\nZvětšete je prosím alespoň na 80 × 24 znaků."
-                : "Okno je prilis male.\r\nZvetsete je prosim alespon na 80 x 24 znaku.";
-    return out;
-}
 
 bool codesetIsUtf8(std::string_view codeset) {
     std::string plain;

@@ -1,5 +1,6 @@
-// The fixed bytes the real terminal sends around the game's frames, and the
-// start-up decisions it makes. Pure, so they can be checked without a tty.
+// The start-up decisions the real terminal makes (the bytes it sends around
+// the game's frames are the front ends' shared terminal/window_sequences.h).
+// Pure, so they can be checked without a tty.
 #pragma once
 
 #include <optional>
@@ -7,23 +8,6 @@
 #include <string_view>
 
 namespace tty {
-
-// The game needs 80 columns; 24 rows show everything it writes (row 25 never is).
-inline constexpr int kNeededRows = 24;
-inline constexpr int kNeededColumns = 80;
-
-bool gameFits(int rows, int columns);
-
-// Moves what the user had on view into the scrollback (from the last row one
-// line feed per row scrolls the whole screen away) and hides the cursor.
-std::string enterSequence(int rows);
-
-// Gives the terminal back: default colours, the cursor on a blank line below
-// the game's 24 rows, shown in the user's own shape. Safe to send twice.
-std::string_view leaveSequence();
-
-// Shown instead of the game while the window is too small for it.
-std::string tooSmallScreen(bool utf8);
 
 // nl_langinfo(CODESET) names UTF-8.
 bool codesetIsUtf8(std::string_view codeset);

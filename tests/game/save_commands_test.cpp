@@ -112,12 +112,37 @@ TEST_F(SaveCommand, WritesTheLineUnderTheTypedNameAsItStands) {
     EXPECT_EQ(folder.names(), std::set<std::string>{"hra"});
 }
 
+// On Windows a name is a file of the start folder (no folder part, below).
 TEST_F(SaveCommand, NameIsAPathRelativeToTheStartFolderWithoutExtension) {
+#ifdef _WIN32
+    const std::string typed = " Město.SAV";
+#else
     std::filesystem::create_directory("hry");
-    run(game::saveGame, " hry/Město.SAV  ", startState());
-    expectScreen(kSaveTitle, " hry/Město.SAV", {" Vaše pozice byla úspěšně uložena."});
-    EXPECT_EQ(readWhole("hry/Město.SAV"), savegame::writeSavedGame(startState()));
+    const std::string typed = " hry/Město.SAV";
+#endif
+    run(game::saveGame, typed + "  ", startState());
+    expectScreen(kSaveTitle, typed, {" Vaše pozice byla úspěšně uložena."});
+    EXPECT_EQ(readWhole(typed.substr(1)), savegame::writeSavedGame(startState()));
 }
+
+#ifdef _WIN32
+// Names Windows cannot hold fail before any file is touched, also the
+// devices (a save to CON would write into the console).
+TEST_F(SaveCommand, NamesWindowsCannotHoldTakeTheFailurePath) {
+    std::filesystem::create_directory("hry");
+    for (const char* name : {"hry/hra", "hry\\hra", "C:hra", "hra.", "\"hra \"", "con", "NUL.txt", "com1", "CONOUT$",
+                             "a*b", "a?b"}) {
+        SCOPED_TRACE(name);
+        run(game::saveGame, name, playedGame());
+        expectSaveFailed(name);
+        run(game::loadGame, name, playedGame());
+        expectLoadFailed(name);
+        EXPECT_EQ(harness->game.state, playedGame());
+    }
+    EXPECT_EQ(folder.names(), std::set<std::string>{"hry"});
+    EXPECT_TRUE(std::filesystem::is_empty("hry"));
+}
+#endif
 
 TEST_F(SaveCommand, ReplacesAnOldGameCompletely) {
     writeWhole("hra", "0,0,0,0,0,0,0,0,0,50000,\"a very long old place name indeed\",0\r\nsecond line\r\n");
@@ -183,11 +208,15 @@ TEST_F(LoadCommand, FailurePathsLeaveTheGameAsItWas) {
     writeWhole("horses", "1,1,8,2,40000,3,2,2,7,99,\"x\",1\r\n");
     writeWhole("ctrl-z", "1,1,8,2,4,3,\x1A" "2,2,7,99,\"x\",1\r\n");
     std::filesystem::create_directory("folder");
+    std::vector<std::string> names = {"", "  ", "missing", "empty", "after-ten", "horses", "ctrl-z", "folder"};
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo("pipe", 0644), 0);
-    for (const char* name : {"", "  ", "missing", "empty", "after-ten", "horses", "ctrl-z", "folder", "pipe"}) {
+    names.push_back("pipe");
+#endif
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         run(game::loadGame, name, playedGame());
-        const std::string shown = std::string(name).find_first_not_of(' ') == std::string::npos ? "" : name;
+        const std::string shown = name.find_first_not_of(' ') == std::string::npos ? "" : name;
         expectLoadFailed(shown);
         EXPECT_EQ(harness->game.state, playedGame());
     }

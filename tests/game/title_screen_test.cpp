@@ -84,17 +84,32 @@ TEST_F(TitleScreenFixture, LaysOutEveryRowInItsColours) {
     EXPECT_EQ(console.screen().background(), kBlue);
 }
 
-TEST_F(TitleScreenFixture, CreditAndContactLinesKeepClearOfTheLogo) {
-    show();
+// estranzo.exe sends the player to the README beside it.
+TEST(TitleScreen, TheWindowsProgramsContactLinesNameTheReadme) {
+    testing_support::GameHarness run{testing_support::keys("x")};
+    run.open(kBrightWhite);
+    game::showTitleScreen(run.console, game::Guide::ReadmeFile);
+    ExpectedScreen expected = expectedTitleScreen();
+    expected.put(17, 1, "     Návod a popis hry: soubor README.txt     ", kBrightWhite);
+    expected.put(18, 1, "     vedle estranzo.exe (ve složce zdrojových", kBrightWhite);
+    expected.put(19, 1, "     kódů hry: README.md).       ", kBrightWhite);
+    expected.expectMatches(run.terminal.frames.back());
+}
 
-    const terminal::TextScreen& screen = terminal.frames.back();
-    for (int row = 14; row <= 21; ++row) {
-        const std::string bytes = screen.rowBytes(row);
-        EXPECT_EQ(bytes.substr(0, 5), "     ") << "row " << row;
-        // Columns 52-69 are the logo's on rows 14-20 and blank below it.
-        EXPECT_EQ(bytes.substr(51, 18).find_first_not_of(row <= 20 ? "\xB0\xB2" : " "), std::string::npos)
-            << "row " << row;
-        EXPECT_EQ(bytes.substr(69).find_first_not_of(' '), std::string::npos) << "row " << row;
+TEST(TitleScreen, CreditAndContactLinesKeepClearOfTheLogo) {
+    for (const game::Guide guide : {game::Guide::ManualPage, game::Guide::ReadmeFile}) {
+        testing_support::GameHarness run{testing_support::keys("x")};
+        run.open(kBrightWhite);
+        game::showTitleScreen(run.console, guide);
+        const terminal::TextScreen& screen = run.terminal.frames.back();
+        for (int row = 14; row <= 21; ++row) {
+            const std::string bytes = screen.rowBytes(row);
+            EXPECT_EQ(bytes.substr(0, 5), "     ") << "row " << row;
+            // Columns 52-69 are the logo's on rows 14-20 and blank below it.
+            EXPECT_EQ(bytes.substr(51, 18).find_first_not_of(row <= 20 ? "\xB0\xB2" : " "), std::string::npos)
+                << "row " << row;
+            EXPECT_EQ(bytes.substr(69).find_first_not_of(' '), std::string::npos) << "row " << row;
+        }
     }
 }
 

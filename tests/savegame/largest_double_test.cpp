@@ -36,7 +36,14 @@ bool inReachByLongDouble(std::string text) {
     if (text.front() == '-' || text.front() == '+') text.erase(0, 1);
     text = withExponentE(text);
     long double magnitude = -1;
+#ifdef _WIN32
+    // MinGW's from_chars reads a long double through double, which overflows here.
+    char* end = nullptr;
+    magnitude = std::strtold(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) magnitude = -1;
+#else
     std::from_chars(text.data(), text.data() + text.size(), magnitude);
+#endif
     return magnitude >= 0 && magnitude <= 1.797693134862316e308L;
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "pseudo_terminal.h"
+#include "terminal/window_sequences.h"
 #include "tty/posix_terminal.h"
 #include "tty/run_on_posix_terminal.h"
 #include "tty/terminal_sequences.h"
@@ -126,7 +127,7 @@ protected:
 
     void expectGivenBack() {
         const std::string out = pty_.output();
-        EXPECT_TRUE(out.ends_with(tty::leaveSequence())) << ::testing::PrintToString(out);
+        EXPECT_TRUE(out.ends_with(terminal::leaveSequence())) << ::testing::PrintToString(out);
         termios after{};
         ASSERT_EQ(tcgetattr(pty_.user(), &after), 0);
         EXPECT_TRUE(testing_pty::sameModes(after, pty_.original()));
@@ -262,7 +263,7 @@ TEST_F(PosixTerminalProcess, TerminateGivesTheTerminalBackBeforeItsMessage) {
     const int status = waitForEnd(child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
     const std::string out = pty_.output();
-    const auto given = out.find(tty::leaveSequence());
+    const auto given = out.find(terminal::leaveSequence());
     const auto message = out.find("terminate called");
     ASSERT_NE(given, std::string::npos) << out;
     ASSERT_NE(message, std::string::npos) << out;

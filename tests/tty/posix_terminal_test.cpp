@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "pseudo_terminal.h"
+#include "terminal/window_sequences.h"
 #include "tty/terminal_sequences.h"
 
 namespace {
@@ -161,7 +162,7 @@ TEST_F(PosixTerminalOnPty, RawWhileOpenThenTheFinalScreenAndTheUsersModes) {
     EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
     EXPECT_EQ(raw.c_oflag & OPOST, 0u);
     EXPECT_EQ(raw.c_cc[VMIN], 1);
-    EXPECT_EQ(output(), tty::enterSequence(25));
+    EXPECT_EQ(output(), terminal::enterSequence(25));
 
     waitThroughEscape();
     EXPECT_EQ(output().rfind(kFullRedraw, 0), 0u);
@@ -170,7 +171,7 @@ TEST_F(PosixTerminalOnPty, RawWhileOpenThenTheFinalScreenAndTheUsersModes) {
     terminal_->close(screen_);
     const std::string last = output();
     EXPECT_NE(last.find("*Break*"), std::string::npos);
-    EXPECT_TRUE(last.ends_with(tty::leaveSequence()));
+    EXPECT_TRUE(last.ends_with(terminal::leaveSequence()));
     termios after{};
     ASSERT_EQ(tcgetattr(user_, &after), 0);
     EXPECT_TRUE(sameModes(after, original_));
@@ -359,7 +360,7 @@ TEST_F(PosixTerminalOnPty, RunGivesTheTerminalBackAfterAnUnexpectedError) {
         unsetenv("TERM");
 
     EXPECT_EQ(status, 70);
-    EXPECT_TRUE(output().ends_with(tty::leaveSequence()));
+    EXPECT_TRUE(output().ends_with(terminal::leaveSequence()));
     termios after{};
     ASSERT_EQ(tcgetattr(user_, &after), 0);
     EXPECT_TRUE(sameModes(after, original_));

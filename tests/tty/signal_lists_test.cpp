@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "manual_pages.h"
+#include "support/manual_pages.h"
 
 namespace {
 

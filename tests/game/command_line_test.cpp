@@ -1,5 +1,5 @@
 // The arguments the program answers without starting the game.
-#include "tty/command_line.h"
+#include "game/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-using tty::replyToArguments;
+using game::replyToArguments;
 
 namespace {
 
@@ -15,11 +15,11 @@ constexpr std::string_view kUsageUtf8 = "Použití: estranzo [-h | --help | -V |
 constexpr std::string_view kUsageAscii = "Pouziti: estranzo [-h | --help | -V | --version]\n";
 
 // A release without public contacts, as the default configuration is.
-constexpr tty::ReleaseFacts kRelease{"1.0", "", ""};
+constexpr game::ReleaseFacts kRelease{"1.0", "", ""};
 
-std::optional<tty::CommandLineReply> reply(std::vector<std::string_view> arguments, bool utf8 = true,
-                                               const tty::ReleaseFacts& release = kRelease) {
-    return replyToArguments(arguments, utf8, release);
+std::optional<game::CommandLineReply> reply(std::vector<std::string_view> arguments, bool utf8 = true,
+                                            const game::ReleaseFacts& release = kRelease) {
+    return replyToArguments(arguments, utf8, game::Guide::ManualPage, release);
 }
 
 TEST(CommandLine, NoArgumentsStartTheGame) {
@@ -73,12 +73,20 @@ TEST(CommandLine, EachFormGivesItsTextStreamAndStatus) {
 }
 
 TEST(CommandLine, HelpSaysWhatTheGameIsThatItTakesNoOptionsAndWhereTheManualIs) {
-    for (bool utf8 : {true, false}) {
-        SCOPED_TRACE(utf8 ? "UTF-8" : "ASCII");
-        const std::string text = reply({"--help"}, utf8)->text;
+    struct Case {
+        bool utf8;
+        game::Guide guide;
+        std::string_view guideLine;
+    };
+    for (const Case& c : {Case{true, game::Guide::ManualPage, "Návod ke hře: man estranzo\n"},
+                          Case{false, game::Guide::ManualPage, "Navod ke hre: man estranzo\n"},
+                          Case{true, game::Guide::ReadmeFile, "Návod ke hře: soubor README.txt vedle estranzo.exe\n"}}) {
+        const bool utf8 = c.utf8;
+        SCOPED_TRACE(c.guideLine);
+        const std::string text = replyToArguments(std::vector<std::string_view>{"--help"}, utf8, c.guide, kRelease)->text;
         EXPECT_NE(text.find(utf8 ? "cestovního cirkusu" : "cestovniho cirkusu"), std::string::npos);
         EXPECT_NE(text.find(utf8 ? "žádné volby nemá" : "zadne volby nema"), std::string::npos);
-        EXPECT_NE(text.find("man estranzo\n"), std::string::npos);
+        EXPECT_TRUE(text.ends_with(c.guideLine));
         EXPECT_EQ(text.back(), '\n');
         // Every line fits an 80-column terminal (UTF-8 continuation bytes take no column).
         int column = 0;
@@ -96,7 +104,7 @@ TEST(CommandLine, HelpSaysWhatTheGameIsThatItTakesNoOptionsAndWhereTheManualIs) 
 }
 
 TEST(CommandLine, VersionAndContactsComeFromTheRelease) {
-    const tty::ReleaseFacts release{"2.13", "https://estranzo.test/", "chyby@estranzo.test"};
+    const game::ReleaseFacts release{"2.13", "https://estranzo.test/", "chyby@estranzo.test"};
     EXPECT_EQ(reply({"-V"}, true, release)->text.substr(0, 14), "estranzo 2.13\n");
     for (bool utf8 : {true, false}) {
         SCOPED_TRACE(utf8 ? "UTF-8" : "ASCII");
@@ -115,7 +123,7 @@ TEST(CommandLine, VersionAndContactsComeFromTheRelease) {
 TEST(CommandLine, UsageAndHelpListEveryOption) {
     const std::string usage = reply({"-x"})->text;
     const std::string help = reply({"--help"})->text;
-    for (const tty::CommandLineOption& option : tty::kCommandLineOptions) {
+    for (const game::CommandLineOption& option : game::kCommandLineOptions) {
         SCOPED_TRACE(std::string(option.longForm));
         EXPECT_NE(usage.find(std::string(option.shortForm) + " | " + std::string(option.longForm)), std::string::npos);
         EXPECT_NE(help.find("\n  " + std::string(option.shortForm) + ", " + std::string(option.longForm) + "  "),

@@ -1,6 +1,6 @@
 // The texts are code page 852 like every other text of the game and reach the
 // terminal by the same rule: UTF-8 where the locale is, ASCII look-alikes elsewhere.
-#include "tty/command_line.h"
+#include "game/command_line.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include "configured/release.h"
 #include "text/cp852.h"
 
-namespace tty {
+namespace game {
 
 namespace {
 
@@ -76,7 +76,7 @@ std::string shown(std::string_view argument) {
     return out;
 }
 
-std::string helpText(const ReleaseFacts& release, bool utf8) {
+std::string helpText(Guide guide, const ReleaseFacts& release, bool utf8) {
     std::string text = lines({usageLine(), "",
                               "estranzo je strategická hra v češtině pro barevný textový terminál 80 × 25:"_cp,
                               "jste ředitelem cestovního cirkusu a nesmíte zkrachovat."_cp, "",
@@ -84,7 +84,10 @@ std::string helpText(const ReleaseFacts& release, bool utf8) {
                              utf8);
     for (const CommandLineOption& option : kCommandLineOptions) appendLine(text, optionLine(option), utf8);
     appendLine(text, "", utf8);
-    appendLine(text, "Návod ke hře: man estranzo"_cp, utf8);
+    appendLine(text,
+               guide == Guide::ManualPage ? "Návod ke hře: man estranzo"_cp
+                                          : "Návod ke hře: soubor README.txt vedle estranzo.exe"_cp,
+               utf8);
     // The addresses are printable ASCII (cmake/release.cmake), the same bytes in code page 852.
     if (!release.homePage.empty())
         appendLine(text, std::string("Domovská stránka: "_cp) + std::string(release.homePage), utf8);
@@ -100,7 +103,7 @@ ReleaseFacts configuredRelease() {
 }
 
 std::optional<CommandLineReply> replyToArguments(std::span<const std::string_view> arguments, bool utf8,
-                                                 const ReleaseFacts& release) {
+                                                 Guide guide, const ReleaseFacts& release) {
     if (arguments.empty()) return std::nullopt;
     // A wrong argument anywhere wins over a known one before it, as with getopt.
     for (std::string_view argument : arguments) {
@@ -112,7 +115,7 @@ std::optional<CommandLineReply> replyToArguments(std::span<const std::string_vie
         return CommandLineReply{kUsageErrorStatus, true, text};
     }
     switch (findOption(arguments.front())->answer) {
-        case CommandLineAnswer::help: return CommandLineReply{0, false, helpText(release, utf8)};
+        case CommandLineAnswer::help: return CommandLineReply{0, false, helpText(guide, release, utf8)};
         case CommandLineAnswer::version: break;
     }
     return CommandLineReply{0, false,
@@ -122,4 +125,4 @@ std::optional<CommandLineReply> replyToArguments(std::span<const std::string_vie
                                   utf8)};
 }
 
-}  // namespace tty
+}  // namespace game

@@ -1,14 +1,14 @@
 // The manual pages against the program: a translation has the English page's
 // sections, and every page lists the command line's options. (The signal
-// lists are held to the pages in signal_lists_test.cpp.)
+// lists are held to the pages in tests/tty/signal_lists_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
 #include <string>
 
-#include "manual_pages.h"
-#include "tty/command_line.h"
+#include "game/command_line.h"
+#include "support/manual_pages.h"
 
 namespace {
 
@@ -25,7 +25,15 @@ Names optionsIn(const manual_pages::Section& section) {
     return names;
 }
 
+// The manual pages are the terminal program's; estranzo.exe has its README.
+#ifdef _WIN32
+#define ESTRANZO_SKIP_ON_WINDOWS() GTEST_SKIP() << "no manual pages in the Windows release"
+#else
+#define ESTRANZO_SKIP_ON_WINDOWS() static_cast<void>(0)
+#endif
+
 TEST(ManualPages, TheTranslationsHaveTheEnglishPagesSections) {
+    ESTRANZO_SKIP_ON_WINDOWS();
     const auto pages = manual_pages::allPages();
     ASSERT_GE(pages.size(), 2u) << "no translation of the manual page in " << ESTRANZO_DOCS_DIR;
     ASSERT_EQ(pages[0].sections.size(), 13u);
@@ -33,8 +41,9 @@ TEST(ManualPages, TheTranslationsHaveTheEnglishPagesSections) {
 }
 
 TEST(ManualPages, ListTheProgramsOptions) {
+    ESTRANZO_SKIP_ON_WINDOWS();
     Names program;
-    for (const tty::CommandLineOption& option : tty::kCommandLineOptions) {
+    for (const game::CommandLineOption& option : game::kCommandLineOptions) {
         program.insert(std::string(option.shortForm));
         program.insert(std::string(option.longForm));
     }

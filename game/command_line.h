@@ -1,5 +1,6 @@
-// What the program does with its arguments before it touches the terminal:
-// the game takes none, but answers --help and --version like its neighbours.
+// What the program does with its arguments before it touches the terminal or
+// console: the game takes none, but answers --help and --version like its
+// neighbours. Pure, shared by the terminal program and estranzo.exe.
 #pragma once
 
 #include <optional>
@@ -7,7 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace tty {
+#include "game/guide.h"
+
+namespace game {
 
 // A reply printed instead of starting the game.
 struct CommandLineReply {
@@ -45,6 +48,7 @@ ReleaseFacts configuredRelease();
 
 // No arguments: nothing, the game starts. `arguments` leaves out the program name.
 std::optional<CommandLineReply> replyToArguments(std::span<const std::string_view> arguments, bool utf8,
+                                                 Guide guide = Guide::ManualPage,
                                                  const ReleaseFacts& release = configuredRelease());
 
-}  // namespace tty
+}  // namespace game

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# CI: estranzo.exe cross-built with Debian's MinGW-w64 (the `windows`
+# workflow): the pure layers' and the Windows front end's tests run under Wine
+# in a prefix of the build's own, and the zip is made. Then the zip's contents
+# are checked, and the estranzo.exe it holds is played under Wine in tmux
+# beside the terminal program (a release build), tests/windows/e2e_test.sh,
+# under a probe that checks the console is given back as it was.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source .ci/install.sh
+
+install_missing g++ g++-mingw-w64-x86-64-posix wine64 cmake make libgtest-dev tmux
+
+# The preset's prefix, made on the first start; its server goes with the run.
+export WINEPREFIX=$PWD/build/windows/wine
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+fail() { echo "windows: FAIL: $*" >&2; exit 1; }
+started=$SECONDS
+
+cmake --workflow --preset windows
+
+shopt -s nullglob
+zips=(build/windows/estranzo-*-windows-x86_64.zip)
+((${#zips[@]} == 1)) || fail "expected one zip in build/windows, found: ${zips[*]:-none}"
+unpacked=build/windows/unpacked
+rm -rf "$unpacked" && mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "../$(basename "${zips[0]}")")
+[[ "$(cd "$unpacked" && find . -type f | LC_ALL=C sort | tr '\n' ' ')" == "./LICENSE.txt ./README.txt ./estranzo.exe " ]] ||
+    fail "the zip holds: $(cd "$unpacked" && find . | tr '\n' ' ')"
+cmp -s "$unpacked/LICENSE.txt" LICENSE || fail "LICENSE.txt is not the licence"
+cmp -s "$unpacked/README.txt" README.md || fail "README.txt is not the README"
+echo "windows: ${zips[0]} holds estranzo.exe, README.txt and LICENSE.txt"
+
+cmake --preset release >/dev/null && cmake --build --preset release >/dev/null
+bash tests/windows/e2e_test.sh "$unpacked/estranzo.exe" build/release/estranzo build/windows/tests/estranzo_console_probe.exe
+echo "windows: ok in $((SECONDS - started)) s"

@@ -1,0 +1,31 @@
+// The cursor shape is reset on the blank line below the game and the line
+// erased afterwards, so a terminal that does not know the shape sequence and
+// prints part of it leaves nothing behind.
+#include "terminal/window_sequences.h"
+
+#include <algorithm>
+
+namespace terminal {
+
+bool gameFits(int rows, int columns) { return rows >= kNeededRows && columns >= kNeededColumns; }
+
+std::string enterSequence(int rows) {
+    rows = std::max(rows, 1);
+    std::string out = "\x1b[0m\x1b[?25l\x1b[" + std::to_string(rows) + ";1H";
+    out.append(static_cast<std::size_t>(rows), '\n');
+    return out;
+}
+
+std::string_view leaveSequence() {
+    return "\x1b[0m\x1b[24;1H\r\n\x1b[0 q\r\x1b[K\x1b[?25h";
+}
+
+std::string tooSmallScreen(bool utf8) {
+    std::string out = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+    // Two short lines, so that a narrow window does not break a word.
+    out += utf8 ? "Okno je příliš malé.\r\nZvětšete je prosím alespoň na 80 × 24 znaků."
+                : "Okno je prilis male.\r\nZvetsete je prosim alespon na 80 x 24 znaku.";
+    return out;
+}
+
+}  // namespace terminal

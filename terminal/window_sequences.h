@@ -1,0 +1,28 @@
+// The fixed bytes a front end sends around the game's frames on a terminal or
+// console: taking its window, giving it back, and the notice shown instead of
+// the game while the window is too small. Pure, shared by the front ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace terminal {
+
+// The game needs 80 columns; 24 rows show everything it writes (row 25 never is).
+inline constexpr int kNeededRows = 24;
+inline constexpr int kNeededColumns = 80;
+
+bool gameFits(int rows, int columns);
+
+// Moves what the user had on view into the scrollback (from the last row one
+// line feed per row scrolls the whole screen away) and hides the cursor.
+std::string enterSequence(int rows);
+
+// Gives the terminal back: default colours, the cursor on a blank line below
+// the game's 24 rows, shown in the user's own shape. Safe to send twice.
+std::string_view leaveSequence();
+
+// Shown instead of the game while the window is too small for it.
+std::string tooSmallScreen(bool utf8);
+
+}  // namespace terminal

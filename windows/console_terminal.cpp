@@ -1,0 +1,355 @@
+// The console's modes for the game: output with virtual-terminal processing
+// where a line feed only moves down and a wrap waits behind the last column,
+// as the presenter expects of a terminal (DISABLE_NEWLINE_AUTO_RETURN); input
+// without line editing, echo or processing (Ctrl+C comes as a key, as in raw
+// mode) but with resize events. Everything is put back on every way out.
+#include "windows/console_terminal.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "terminal/presenter.h"
+#include "terminal/window_sequences.h"
+#include "windows/console_cells.h"
+#include "windows/key_events.h"
+
+namespace windows {
+
+namespace {
+
+using terminal::Key;
+using terminal::KeyCode;
+
+constexpr DWORD kGameOutputMode =
+    ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
+constexpr DWORD kInputModesOff = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT |
+                                 ENABLE_VIRTUAL_TERMINAL_INPUT;
+
+// The user's quick edit (selecting with the mouse) and insert settings stay.
+DWORD gameInputMode(DWORD saved) {
+    return ((saved | ENABLE_EXTENDED_FLAGS) & ~kInputModesOff) | ENABLE_WINDOW_INPUT;
+}
+
+// A probe that moves nothing on a console that processes sequences; Wine's
+// console stores it as four characters.
+constexpr std::string_view kProbe = "\x1b[0m";
+
+COORD cursorOf(HANDLE output) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(output, &info)) return COORD{-1, -1};
+    return info.dwCursorPosition;
+}
+
+}  // namespace
+
+void SavedConsole::restore() const {
+    SetConsoleMode(output, outputMode);
+    if (outputCodePage != 0) SetConsoleOutputCP(outputCodePage);
+    SetConsoleMode(input, inputMode);
+}
+
+ConsoleTerminal::ConsoleTerminal(HANDLE input, HANDLE output, ConsoleEvents& events)
+    : input_(input), output_(output), events_(events) {}
+
+ConsoleTerminal::~ConsoleTerminal() {
+    try {
+        release();
+    } catch (...) {
+    }
+}
+
+void ConsoleTerminal::open() {
+    if (open_) return;
+    saved_ = SavedConsole{input_, output_, 0, 0, 0};
+    if (!GetConsoleMode(input_, &saved_.inputMode) || !GetConsoleMode(output_, &saved_.outputMode))
+        throw InputModeUnavailable();
+    DWORD now = 0;
+    if (!SetConsoleMode(output_, kGameOutputMode) || !GetConsoleMode(output_, &now) ||
+        !(now & ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+        SetConsoleMode(output_, saved_.outputMode);
+        throw VirtualTerminalUnavailable();
+    }
+    saved_.outputCodePage = GetConsoleOutputCP();
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(output_, &info)) saved_.attributes = info.wAttributes;
+    GetConsoleCursorInfo(output_, &saved_.cursor);
+    const DWORD inputMode = gameInputMode(saved_.inputMode);
+    if (!SetConsoleOutputCP(CP_UTF8) || !SetConsoleMode(input_, inputMode) || !GetConsoleMode(input_, &now) ||
+        (now & kInputModesOff) != 0) {
+        saved_.restore();
+        throw InputModeUnavailable();
+    }
+    open_ = true;
+    ending_ = false;
+    bellPending_ = false;
+    const COORD before = cursorOf(output_);
+    send(kProbe);
+    const COORD after = cursorOf(output_);
+    way_ = before.X == after.X && before.Y == after.Y ? ConsoleOutput::Sequences : ConsoleOutput::Cells;
+    readSize();
+    if (way_ == ConsoleOutput::Sequences) {
+        send(terminal::enterSequence(rows_));
+    } else {
+        const CONSOLE_CURSOR_INFO hidden{saved_.cursor.dwSize, FALSE};
+        SetConsoleCursorInfo(output_, &hidden);
+    }
+    shown_.reset();
+    tooSmallShown_ = false;
+}
+
+void ConsoleTerminal::close(const terminal::TextScreen& finalScreen) {
+    if (!open_) return;
+    if (!ending_) present(finalScreen);
+    release();
+}
+
+void ConsoleTerminal::release() {
+    if (!open_) return;
+    open_ = false;
+    try {
+        leave();
+    } catch (const terminal::InputEnded&) {
+    }
+    saved_.restore();
+    // Keys meant for the game do not reach the shell.
+    FlushConsoleInputBuffer(input_);
+}
+
+void ConsoleTerminal::takeWaitingKeys(std::deque<Key>& keys) {
+    if (open_) {
+        while (pump(0)) {
+        }
+    }
+    keys.insert(keys.end(), decoded_.begin(), decoded_.end());
+    decoded_.clear();
+}
+
+Key ConsoleTerminal::waitForKeyPress(const terminal::TextScreen& screen) {
+    if (!open_) throw std::logic_error("console not open");
+    for (;;) {
+        if (!decoded_.empty()) {
+            const Key key = decoded_.front();
+            decoded_.pop_front();
+            return key;
+        }
+        while (decoded_.empty() && pump(0)) {
+        }
+        if (!decoded_.empty()) continue;
+        present(screen);
+        pump(INFINITE);
+    }
+}
+
+// One bell for whatever was refused until the input has been read to its end
+// or the console draws: a paste of refused keys rings at most once a read.
+void ConsoleTerminal::beep() {
+    if (open_) bellPending_ = true;
+}
+
+void ConsoleTerminal::ringOwedBell() {
+    if (!bellPending_) return;
+    bellPending_ = false;
+    send("\a");
+}
+
+bool ConsoleTerminal::pump(DWORD timeoutMs) {
+    // What came meanwhile (a Ctrl+C during a frame) is not waited past.
+    const std::size_t waiting = decoded_.size();
+    takeEvents();
+    if (decoded_.size() != waiting) return true;
+    const HANDLE handles[2] = {input_, events_.wakeEvent()};
+    const DWORD ready = WaitForMultipleObjects(2, handles, FALSE, timeoutMs);
+    if (ready == WAIT_TIMEOUT) {
+        ringOwedBell();
+        return false;
+    }
+    if (ready == WAIT_OBJECT_0 + 1) {
+        takeEvents();
+        return true;
+    }
+    if (ready != WAIT_OBJECT_0) throw terminal::InputEnded();
+    readInput();
+    return true;
+}
+
+void ConsoleTerminal::takeEvents() {
+    events_.rearm();
+    if (const int event = events_.ending(); event >= 0) {
+        ending_ = true;
+        throw terminal::TerminatedBySignal(event);
+    }
+    if (!events_.interrupted()) return;
+    // The keys typed before it are in the input already; they come first.
+    readInput();
+    std::deque<Key> keys;
+    for (int n = events_.takeInterrupts(); n > 0; --n) keys.push_back(Key{KeyCode::CtrlC, 0});
+    admit(keys);
+}
+
+void ConsoleTerminal::readInput() {
+    DWORD waiting = 0;
+    if (!GetNumberOfConsoleInputEvents(input_, &waiting)) throw terminal::InputEnded();
+    if (waiting == 0) return;
+    INPUT_RECORD records[128];
+    DWORD count = 0;
+    if (!ReadConsoleInputW(input_, records, static_cast<DWORD>(std::size(records)), &count))
+        throw terminal::InputEnded();
+    std::deque<Key> keys;
+    for (DWORD i = 0; i < count; ++i) {
+        const INPUT_RECORD& record = records[i];
+        if (record.EventType == KEY_EVENT) {
+            const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
+            appendKeys(KeyEvent{k.bKeyDown != FALSE, k.wRepeatCount, k.wVirtualKeyCode,
+                                static_cast<char16_t>(k.uChar.UnicodeChar), k.dwControlKeyState},
+                       keys);
+        } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+            // Admitted under the size the keys were typed at.
+            admit(keys);
+            if (readSize()) {
+                shown_.reset();
+                tooSmallShown_ = false;
+            }
+        }
+    }
+    admit(keys);
+}
+
+void ConsoleTerminal::admit(std::deque<Key>& keys) {
+    bool dropped = false;
+    for (const Key& key : keys) {
+        // While the request for a larger window is on view the player cannot
+        // see what a key would do.
+        if (terminal::gameFits(rows_, columns_) || key.code == KeyCode::CtrlC)
+            decoded_.push_back(key);
+        else
+            dropped = true;
+    }
+    keys.clear();
+    if (dropped) beep();
+}
+
+bool ConsoleTerminal::readSize() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(output_, &info)) return false;
+    window_ = info.srWindow;
+    const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+    if (rows == rows_ && columns == columns_) return false;
+    rows_ = rows;
+    columns_ = columns;
+    return true;
+}
+
+void ConsoleTerminal::present(const terminal::TextScreen& screen) {
+    draw(screen);
+    ringOwedBell();
+}
+
+void ConsoleTerminal::draw(const terminal::TextScreen& screen) {
+    // A console that sends no resize event (only the height changed, a
+    // window smaller than its buffer) is measured at every frame.
+    if (readSize()) {
+        shown_.reset();
+        tooSmallShown_ = false;
+    }
+    if (!terminal::gameFits(rows_, columns_)) {
+        if (!tooSmallShown_) {
+            showTooSmall();
+            tooSmallShown_ = true;
+            shown_.reset();
+        }
+        return;
+    }
+    if (shown_ && *shown_ == screen) return;
+    if (way_ == ConsoleOutput::Cells) {
+        drawCells(screen);
+        shown_ = screen;
+        return;
+    }
+    // Consoles erase in the current colours.
+    const terminal::PresentOptions options{true, rows_, columns_, true, nullptr};
+    send(terminal::presentFrame(shown_ ? &*shown_ : nullptr, screen, options, &shape_));
+    shown_ = screen;
+}
+
+void ConsoleTerminal::showTooSmall() {
+    if (way_ == ConsoleOutput::Sequences) {
+        send(terminal::tooSmallScreen(true));
+        return;
+    }
+    // The notice's two lines on a cleared window, in the user's colours.
+    const CONSOLE_CURSOR_INFO hidden{saved_.cursor.dwSize, FALSE};
+    SetConsoleCursorInfo(output_, &hidden);
+    const auto width = static_cast<DWORD>(window_.Right - window_.Left + 1);
+    for (SHORT row = window_.Top; row <= window_.Bottom; ++row) {
+        DWORD done = 0;
+        FillConsoleOutputCharacterW(output_, L' ', width, COORD{window_.Left, row}, &done);
+        FillConsoleOutputAttribute(output_, saved_.attributes, width, COORD{window_.Left, row}, &done);
+    }
+    const std::string text = terminal::tooSmallScreen(true);
+    const std::string_view lines = std::string_view(text).substr(text.find("\x1b[2J") + 4);
+    const auto lineEnd = lines.find("\r\n");
+    SHORT row = window_.Top;
+    for (std::string_view line : {lines.substr(0, lineEnd), lines.substr(lineEnd + 2)}) {
+        if (row > window_.Bottom) break;
+        std::wstring wide(line.size(), L'\0');
+        const int units = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), wide.data(),
+                                              static_cast<int>(wide.size()));
+        DWORD done = 0;
+        WriteConsoleOutputCharacterW(output_, wide.data(), static_cast<DWORD>(std::max(units, 0)),
+                                     COORD{window_.Left, row++}, &done);
+    }
+}
+
+// The whole screen in one call; the console only redraws what changed.
+void ConsoleTerminal::drawCells(const terminal::TextScreen& screen) {
+    const ConsoleCells cells = cellsOf(screen);
+    std::vector<CHAR_INFO> infos(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        infos[i].Char.UnicodeChar = static_cast<WCHAR>(cells[i].character);
+        infos[i].Attributes = cells[i].attributes;
+    }
+    const SHORT rows = static_cast<SHORT>(std::min(rows_, terminal::kRows));
+    const SHORT columns = static_cast<SHORT>(std::min(columns_, terminal::kColumns));
+    SMALL_RECT area{window_.Left, window_.Top, static_cast<SHORT>(window_.Left + columns - 1),
+                    static_cast<SHORT>(window_.Top + rows - 1)};
+    if (!WriteConsoleOutputW(output_, infos.data(), COORD{terminal::kColumns, terminal::kRows}, COORD{0, 0}, &area))
+        throw terminal::InputEnded();
+    const CellPosition at = cursorCellOf(screen);
+    SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(window_.Left + at.column),
+                                            static_cast<SHORT>(window_.Top + at.row)});
+    const terminal::TextCursor shape = screen.textCursor();
+    const CONSOLE_CURSOR_INFO cursor{shape == terminal::TextCursor::Tall ? 100u : 25u,
+                                     shape == terminal::TextCursor::Hidden ? FALSE : TRUE};
+    SetConsoleCursorInfo(output_, &cursor);
+}
+
+void ConsoleTerminal::leave() {
+    if (way_ == ConsoleOutput::Sequences) {
+        send(terminal::leaveSequence());
+        return;
+    }
+    // Row 25 of the game, blank in the user's colours, for what comes next.
+    const SHORT row = static_cast<SHORT>(std::min<int>(window_.Top + terminal::kNeededRows, window_.Bottom));
+    const auto width = static_cast<DWORD>(window_.Right - window_.Left + 1);
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(output_, L' ', width, COORD{window_.Left, row}, &done);
+    FillConsoleOutputAttribute(output_, saved_.attributes, width, COORD{window_.Left, row}, &done);
+    SetConsoleTextAttribute(output_, saved_.attributes);
+    SetConsoleCursorPosition(output_, COORD{window_.Left, row});
+    SetConsoleCursorInfo(output_, &saved_.cursor);
+}
+
+void ConsoleTerminal::send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 16));
+        if (!WriteFile(output_, bytes.data(), piece, &written, nullptr) || written == 0)
+            throw terminal::InputEnded();
+        bytes.remove_prefix(written);
+    }
+}
+
+}  // namespace windows
