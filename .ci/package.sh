@@ -1,33 +1,92 @@
 #!/usr/bin/env bash
-# CI: builds the Debian package, checks it with lintian and desktop-file-validate,
-# installs it, plays the installed game to its main menu and out, removes it and
-# checks that none of its files is left. Needs root, as the installs do.
+# CI: builds the Debian package from debian/ twice, each time in a clean copy
+# of the sources under a different path: first `dpkg-buildpackage -us -uc -b`
+# with the build's tests, then source and binary without them. The two must
+# give the same .deb bytes. lintian --pedantic checks both; the package is
+# installed, its autopkgtests (debian/tests) run against the installed game, it
+# is purged, and none of its files may be left. Needs root, as the installs do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
 
-# dpkg-dev and file compute the dependencies; man-db answers man -w.
-install_missing g++ cmake make dpkg-dev file lintian desktop-file-utils man-db tmux
+# build-essential, which dpkg-buildpackage requires besides the Build-Depends
+# (debian/control), lintian, and what the checks of the installed package use;
+# the autopkgtests' Depends are among them.
+install_missing build-essential g++ cmake make dpkg-dev debhelper file acl attr libgtest-dev locales man-db procps tmux \
+    lintian desktop-file-utils
 
 fail() { echo "package: FAIL: $*" >&2; exit 1; }
+started=$SECONDS
+lap() { echo "package: $1 in $((SECONDS - lap_start)) s"; lap_start=$SECONDS; }
+lap_start=$SECONDS
 
-cmake --workflow --preset package
-shopt -s nullglob
-debs=(build/package/estranzo_*_"$(dpkg --print-architecture)".deb)
-((${#debs[@]} == 1)) || fail "expected one package in build/package, found: ${debs[*]:-none}"
-deb=${debs[0]}
-version=$(dpkg-deb -f "$deb" Version)
-echo "package: $deb"
+# Tags that only a public contact address would cure: the maintainer has none
+# yet, so the Maintainer and changelog address stay empty ("<>"), and an
+# initial upload closes the bug that announces it in Debian's bug tracker,
+# which is filed from a public address.
+address_only_tags=(malformed-contact bogus-mail-host-in-debian-changelog initial-upload-closes-no-bugs)
 
-lintian --fail-on error --display-info "$deb"
+version=$(dpkg-parsechangelog -SVersion)
+upstream=${version%-*}
+arch=$(dpkg --print-architecture)
+work=$(mktemp -d)
+installed=""
+cleanup() {
+    [[ -z $installed ]] || dpkg -P estranzo >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# copy_sources FOLDER: the files a clean clone has (and new ones not ignored).
+copy_sources() {
+    mkdir -p "$1"
+    git ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d '' file; do [[ -e $file ]] && printf '%s\0' "$file"; done |
+        tar -c --null -T - | tar -x -C "$1"
+}
+
+# The first build, as a packager runs it, with the tests in dh_auto_test.
+one=$work/one/estranzo-$upstream
+copy_sources "$one"
+(cd "$one" && dpkg-buildpackage -us -uc -b >../build.log 2>&1) ||
+    { tail -n 60 "$work/one/build.log"; fail "dpkg-buildpackage -b failed"; }
+grep -E '^[0-9]+% tests passed' "$work/one/build.log" || fail "the build ran no tests"
+lap "build with tests (dpkg-buildpackage -us -uc -b)"
+
+# The second, elsewhere and later, from an upstream tarball as a distribution
+# gets it: source package and binaries, without the tests.
+two=$work/second-build/elsewhere/estranzo-$upstream
+copy_sources "$two"
+(cd "$two" && tar -c --sort=name --mtime="@$(dpkg-parsechangelog -STimestamp)" --owner=0 --group=0 \
+    --numeric-owner --exclude=./debian . | gzip -9n >"../estranzo_$upstream.orig.tar.gz")
+(cd "$two" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc >../build.log 2>&1) ||
+    { tail -n 60 "$two/../build.log"; fail "dpkg-buildpackage (source and binary) failed"; }
+lap "build of source and binary (nocheck)"
+
+for name in "estranzo_${version}_$arch.deb" "estranzo-dbgsym_${version}_$arch.deb"; do
+    [[ -f $work/one/$name ]] || fail "no $name"
+    cmp "$work/one/$name" "$two/../$name" || {
+        diff <(dpkg-deb -c "$work/one/$name") <(dpkg-deb -c "$two/../$name") || true
+        fail "two builds of the same sources give different $name"
+    }
+    echo "package: $name is the same in both builds: $(sha256sum <"$work/one/$name" | cut -c1-16)"
+done
+deb=$work/one/estranzo_${version}_$arch.deb
+[[ "$(dpkg-deb -c "$work/one/estranzo-dbgsym_${version}_$arch.deb")" =~ /usr/lib/debug/.build-id/[^$'\n']*\.debug ]] ||
+    fail "the debug-symbols package holds no symbols"
+
+lintian --pedantic --display-info --display-experimental --show-overrides \
+    "$work/one/estranzo_${version}_${arch}.changes" "$two/../estranzo_${version}_${arch}.changes" |
+    tee "$work/lintian.txt" || true
+unexpected=$(sed -nE 's/^([EW]): [^:]+: ([a-z0-9+.-]+).*/\2/p' "$work/lintian.txt" | sort -u |
+    grep -vxF -f <(printf '%s\n' "${address_only_tags[@]}") || true)
+[[ -z $unexpected ]] || fail "lintian errors or warnings: $unexpected"
+lap "lintian"
 
 # The package's files (its folders are shared with other packages).
 mapfile -t files < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./|/|; /[^/]$/p')
 ((${#files[@]})) || fail "the package holds no files"
-
-installed=""
-remove_on_failure() { [[ -z $installed ]] || dpkg -r estranzo >/dev/null 2>&1 || true; }
-trap remove_on_failure EXIT
+[[ " ${files[*]} " == *" /usr/share/man/cs/man6/estranzo.6.gz "* ]] || fail "no Czech manual page in the package"
 
 # A minimal image may exclude manual pages and documentation from installs.
 dpkg --path-include='/usr/share/man/*' --path-include='/usr/share/doc/estranzo/*' -i "$deb"
@@ -36,25 +95,27 @@ for file in "${files[@]}"; do
     [[ -f $file ]] || fail "not installed: $file"
 done
 
-[[ "$(/usr/games/estranzo --version | head -n 1)" == "estranzo $version" ]] ||
+[[ "$(/usr/games/estranzo --version | head -n 1)" == "estranzo $upstream" ]] ||
     fail "--version says '$(/usr/games/estranzo --version | head -n 1)', the package is $version"
-[[ "$(man -w estranzo)" == /usr/share/man/man6/estranzo.6.gz ]] || fail "man -w estranzo: $(man -w estranzo 2>&1)"
 desktop-file-validate /usr/share/applications/estranzo.desktop
 # Root's PATH on Debian has no /usr/games: the entry names the game by its path.
 grep -qx 'Exec=/usr/games/estranzo' /usr/share/applications/estranzo.desktop ||
     fail "the desktop entry does not start /usr/games/estranzo: $(grep '^Exec' /usr/share/applications/estranzo.desktop)"
 
-# The installed game as a player meets it: in tmux to the main menu and out
-# with entry 10 (status 0), and its answers without a terminal.
-bash tests/e2e/main_menu_test.sh /usr/games/estranzo
-bash tests/e2e/command_line_test.sh /usr/games/estranzo
+# The autopkgtests, run as autopkgtest runs them: from the sources' top folder.
+mkdir "$work/autopkgtest"
+for test in $(sed -n 's/^Tests: *//p' debian/tests/control); do
+    echo "package: autopkgtest $test"
+    AUTOPKGTEST_TMP=$work/autopkgtest "debian/tests/$test" || fail "autopkgtest $test"
+done
+lap "install and autopkgtests"
 
-dpkg -r estranzo
+dpkg -P estranzo
 installed=""
 [[ "$(dpkg-query -W -f='${db:Status-Status}' estranzo 2>/dev/null || true)" =~ ^(not-installed)?$ ]] ||
-    fail "still known to dpkg after removal: $(dpkg-query -W -f='${db:Status-Status}' estranzo)"
+    fail "still known to dpkg after the purge: $(dpkg-query -W -f='${db:Status-Status}' estranzo)"
 for file in "${files[@]}"; do
-    [[ ! -e $file ]] || fail "left behind after removal: $file"
+    [[ ! -e $file ]] || fail "left behind after the purge: $file"
 done
-[[ ! -e /usr/share/doc/estranzo ]] || fail "left behind after removal: /usr/share/doc/estranzo"
-echo "package: ok (${#files[@]} files installed and removed)"
+[[ ! -e /usr/share/doc/estranzo ]] || fail "left behind after the purge: /usr/share/doc/estranzo"
+echo "package: ok (${#files[@]} files installed and purged; $((SECONDS - started)) s in all)"

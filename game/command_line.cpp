@@ -2,16 +2,16 @@
 // terminal by the same rule: UTF-8 where the locale is, ASCII look-alikes elsewhere.
 #include "game/command_line.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 
+#include "configured/release.h"
 #include "text/cp852.h"
 
 namespace game {
 
 namespace {
-
-constexpr std::string_view kUsageLine = "Použití: estranzo [-h | --help | -V | --version]"_cp;
 
 // One line of code page 852 text in the terminal's character set, ended.
 void appendLine(std::string& out, std::string_view line, bool utf8) {
@@ -27,6 +27,43 @@ std::string lines(std::initializer_list<std::string_view> texts, bool utf8) {
     std::string out;
     for (std::string_view text : texts) appendLine(out, text, utf8);
     return out;
+}
+
+std::string usageLine() {
+    std::string line("Použití: estranzo ["_cp);
+    for (const CommandLineOption& option : kCommandLineOptions) {
+        if (&option != &kCommandLineOptions[0]) line += " | ";
+        line += option.shortForm;
+        line += " | ";
+        line += option.longForm;
+    }
+    return line + "]";
+}
+
+std::string_view optionHelp(CommandLineAnswer answer) {
+    switch (answer) {
+        case CommandLineAnswer::help: return "vypíše tuto nápovědu"_cp;
+        case CommandLineAnswer::version: return "vypíše verzi a licenci"_cp;
+    }
+    return {};
+}
+
+// "  -h, --help     what it does", the descriptions in one column.
+std::string optionLine(const CommandLineOption& option) {
+    constexpr std::size_t kDescriptionColumn = 17;
+    std::string line = "  ";
+    line += option.shortForm;
+    line += ", ";
+    line += option.longForm;
+    line.append(std::max<std::size_t>(2, kDescriptionColumn - std::min(kDescriptionColumn, line.size())), ' ');
+    line += optionHelp(option.answer);
+    return line;
+}
+
+const CommandLineOption* findOption(std::string_view argument) {
+    for (const CommandLineOption& option : kCommandLineOptions)
+        if (argument == option.shortForm || argument == option.longForm) return &option;
+    return nullptr;
 }
 
 // The argument as typed, but never a control byte: it goes to a terminal.
@@ -51,33 +88,48 @@ std::string_view guideLine(Guide guide) {
     return "Návod ke hře: tlačítko Nápověda na stránce hry"_cp;
 }
 
+std::string helpText(Guide guide, const ReleaseFacts& release, bool utf8) {
+    std::string text = lines({usageLine(), "",
+                              "estranzo je strategická hra v češtině pro barevný textový terminál 80 × 25:"_cp,
+                              "jste ředitelem cestovního cirkusu a nesmíte zkrachovat."_cp, "",
+                              "Hra sama žádné volby nemá; spusťte ji bez argumentů."_cp},
+                             utf8);
+    for (const CommandLineOption& option : kCommandLineOptions) appendLine(text, optionLine(option), utf8);
+    appendLine(text, "", utf8);
+    appendLine(text, guideLine(guide), utf8);
+    // The addresses are printable ASCII (cmake/release.cmake), the same bytes in code page 852.
+    if (!release.homePage.empty())
+        appendLine(text, std::string("Domovská stránka: "_cp) + std::string(release.homePage), utf8);
+    if (!release.bugAddress.empty())
+        appendLine(text, "Chyby hlaste na: " + std::string(release.bugAddress), utf8);
+    return text;
+}
+
 }  // namespace
 
-std::optional<CommandLineReply> replyToArguments(std::span<const std::string_view> arguments, bool utf8, Guide guide) {
+ReleaseFacts configuredRelease() {
+    return {configured::kVersion, configured::kHomePage, configured::kBugAddress};
+}
+
+std::optional<CommandLineReply> replyToArguments(std::span<const std::string_view> arguments, bool utf8,
+                                                 Guide guide, const ReleaseFacts& release) {
     if (arguments.empty()) return std::nullopt;
     // A wrong argument anywhere wins over a known one before it, as with getopt.
     for (std::string_view argument : arguments) {
-        if (argument == "-h" || argument == "--help" || argument == "-V" || argument == "--version") continue;
+        if (findOption(argument)) continue;
         std::string text = utf8 ? "estranzo: neznámý argument: " : "estranzo: neznamy argument: ";
         text += shown(argument);
         text += '\n';
-        appendLine(text, kUsageLine, utf8);
+        appendLine(text, usageLine(), utf8);
         return CommandLineReply{kUsageErrorStatus, true, text};
     }
-    const std::string_view first = arguments.front();
-    if (first == "-h" || first == "--help")
-        return CommandLineReply{
-            0, false,
-            lines({kUsageLine, "",
-                   "estranzo je strategická hra v češtině pro barevný textový terminál 80 × 25:"_cp,
-                   "jste ředitelem cestovního cirkusu a nesmíte zkrachovat."_cp, "",
-                   "Hra sama žádné volby nemá; spusťte ji bez argumentů."_cp,
-                   "  -h, --help     vypíše tuto nápovědu"_cp,
-                   "  -V, --version  vypíše verzi a licenci"_cp, "",
-                   guideLine(guide)},
-                  utf8)};
+    switch (findOption(arguments.front())->answer) {
+        case CommandLineAnswer::help: return CommandLineReply{0, false, helpText(guide, release, utf8)};
+        case CommandLineAnswer::version: break;
+    }
     return CommandLineReply{0, false,
-                            lines({"estranzo 1.0", "Copyright (c) 2026 The estranzo developers",
+                            lines({"estranzo " + std::string(release.version),
+                                   "Copyright (c) 2026 The estranzo developers",
                                    "Licence MIT: hru smíte používat, šířit a upravovat; je bez záruky."_cp},
                                   utf8)};
 }

@@ -21,8 +21,34 @@ struct CommandLineReply {
 
 inline constexpr int kUsageErrorStatus = 2;
 
+enum class CommandLineAnswer { help, version };
+
+struct CommandLineOption {
+    std::string_view shortForm;
+    std::string_view longForm;
+    CommandLineAnswer answer;
+};
+
+// Every option the program knows; the usage line, --help and the manual
+// pages' OPTIONS sections list these.
+inline constexpr CommandLineOption kCommandLineOptions[] = {
+    {"-h", "--help", CommandLineAnswer::help},
+    {"-V", "--version", CommandLineAnswer::version},
+};
+
+// The release the texts name; empty contacts are left out.
+struct ReleaseFacts {
+    std::string_view version;
+    std::string_view homePage;
+    std::string_view bugAddress;
+};
+
+// The facts this build was configured with.
+ReleaseFacts configuredRelease();
+
 // No arguments: nothing, the game starts. `arguments` leaves out the program name.
 std::optional<CommandLineReply> replyToArguments(std::span<const std::string_view> arguments, bool utf8,
-                                                 Guide guide = Guide::ManualPage);
+                                                 Guide guide = Guide::ManualPage,
+                                                 const ReleaseFacts& release = configuredRelease());
 
 }  // namespace game

@@ -1,19 +1,26 @@
-# Installation and the Debian package (cpack -G DEB, or the `package` preset).
+# Installation: the game, its manual pages (English, and Czech for Czech
+# locales), the desktop entry and icon, the licence and the changelog. The
+# Debian package is built from debian/ with dpkg-buildpackage.
 include(GNUInstallDirs)
 
-# Debian puts games in /usr/games; the `package` preset sets this to "games".
+# Debian puts games in /usr/games; debian/rules sets this to "games".
 set(ESTRANZO_INSTALL_GAMESDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING
   "Folder the game is installed in, relative to the prefix")
+# A distribution's packaging installs the copyright and changelog its own way.
+option(ESTRANZO_INSTALL_DOCS "Install the copyright and the changelog in the doc folder" ON)
 
-# The manual page and the changelog go out compressed, without a name or time
+# The manual pages and the changelog go out compressed, without a name or time
 # in the gzip header, so that two builds give the same bytes.
 find_program(ESTRANZO_GZIP gzip REQUIRED)
 set(ESTRANZO_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ESTRANZO_COMPRESSED_DOCS)
-foreach(pair "docs/estranzo.6|estranzo.6.gz" "packaging/changelog|changelog.gz")
+foreach(pair "docs/estranzo.6|man/estranzo.6.gz" "docs/estranzo.cs.6|man/cs/estranzo.6.gz"
+             "debian/changelog|changelog.gz")
   string(REPLACE "|" ";" pair "${pair}")
   list(GET pair 0 source)
   list(GET pair 1 compressed)
+  get_filename_component(folder ${CMAKE_CURRENT_BINARY_DIR}/${compressed} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
   add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${compressed}
     COMMAND sh -c "${ESTRANZO_GZIP} -9n -c \"$0\" >\"$1\"" ${CMAKE_SOURCE_DIR}/${source} ${compressed}
     DEPENDS ${CMAKE_SOURCE_DIR}/${source}
@@ -24,7 +31,9 @@ endforeach()
 add_custom_target(estranzo_compressed_docs ALL DEPENDS ${ESTRANZO_COMPRESSED_DOCS})
 
 install(TARGETS estranzo RUNTIME DESTINATION ${ESTRANZO_INSTALL_GAMESDIR})
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/estranzo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/estranzo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# man picks the page of the reader's language from man/<language>/ (cs_CZ.UTF-8 -> cs).
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/cs/estranzo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/cs/man6)
 # The desktop entry starts the game by the path it is installed at, which only
 # the install knows (a package's prefix is not the build's): Debian gives root
 # no /usr/games on its PATH, and ~/.local/bin is not on every user's.
@@ -34,30 +43,7 @@ install(CODE "set(ESTRANZO_GAMESDIR \"${ESTRANZO_INSTALL_GAMESDIR}\")
 install(SCRIPT ${ESTRANZO_PACKAGING_DIR}/desktop_entry.cmake)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/estranzo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ESTRANZO_PACKAGING_DIR}/estranzo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${ESTRANZO_PACKAGING_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME estranzo)
-set(CPACK_PACKAGE_VENDOR "The estranzo developers")
-set(CPACK_PACKAGE_CONTACT "The estranzo developers <estranzo@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "travelling circus strategy game for the text console, in Czech")
-set(CPACK_PACKAGE_DESCRIPTION
-"You are the director of a travelling circus: you start in a village with
-50 000 crowns, buy a ring, a tent, caravans and horses, hire artists, horse
-trainers and drivers, stage performances at a ticket price of your choosing
-and move between village and town. Every turn costs the wages of all your
-staff; a capital below zero ends the game.
-
-The game is played with typed numbers in numbered menus, in a colour text
-terminal of 80 x 25 cells. All its screens are in Czech. Games can be saved
-and loaded.")
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-include(CPack)
+if(ESTRANZO_INSTALL_DOCS)
+  install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()

@@ -50,12 +50,14 @@ foreach(size 192 512)
   list(APPEND ESTRANZO_SITE_EXTRAS ${ESTRANZO_SITE}/icon-${size}.png)
 endforeach()
 
-# The help: the page's own Czech part and the manual page made HTML by groff.
+# The help: the page's own Czech part and the manual pages, Czech and English, made HTML by groff.
 add_custom_command(OUTPUT ${ESTRANZO_SITE}/help.html
   COMMAND ${CMAKE_COMMAND} -DGROFF=${ESTRANZO_GROFF} -DPRECONV=${ESTRANZO_PRECONV}
-    -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/site/help.html.in -DMANUAL=${PROJECT_SOURCE_DIR}/docs/estranzo.6
+    -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/site/help.html.in -DMANUAL_CS=${PROJECT_SOURCE_DIR}/docs/estranzo.cs.6
+    -DMANUAL_EN=${PROJECT_SOURCE_DIR}/docs/estranzo.6
     -DOUTPUT=${ESTRANZO_SITE}/help.html -P ${CMAKE_CURRENT_SOURCE_DIR}/build_steps/make_help.cmake
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/site/help.html.in ${PROJECT_SOURCE_DIR}/docs/estranzo.6
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/site/help.html.in ${PROJECT_SOURCE_DIR}/docs/estranzo.cs.6
+    ${PROJECT_SOURCE_DIR}/docs/estranzo.6
     ${CMAKE_CURRENT_SOURCE_DIR}/build_steps/make_help.cmake)
 list(APPEND ESTRANZO_SITE_EXTRAS ${ESTRANZO_SITE}/help.html)
 

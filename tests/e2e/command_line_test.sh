@@ -20,6 +20,10 @@ expect_reply() {
 }
 
 readonly USAGE="[-h | --help | -V | --version]"
+# The version the sources give, set once in CMakeLists.txt.
+VERSION=$(sed -n 's/^project(estranzo VERSION \([^ )]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+readonly VERSION
+[[ -n $VERSION ]] || fail "no project version in CMakeLists.txt"
 for argument in --help -h; do
     run_with C.UTF-8 "$argument"
     expect_reply "$argument" 0 out "Použití: estranzo $USAGE"
@@ -46,7 +50,7 @@ done
 
 for argument in --version -V; do
     run_with C.UTF-8 "$argument"
-    expect_reply "$argument" 0 out "estranzo 1.0"
+    expect_reply "$argument" 0 out "estranzo $VERSION"
     grep -q "^Licence MIT" "$WORK/out" || fail "$argument: no licence line: $(cat "$WORK/out")"
 done
 

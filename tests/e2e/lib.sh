@@ -60,7 +60,9 @@ wait_for() {
 }
 
 # start_shell TERM [LOCALE] [ROWS]: a fresh session, 80 columns wide, with an interactive shell.
+# Without tmux (a bare build root) the test is skipped, saying so.
 start_shell() {
+    command -v tmux >/dev/null || { echo "skipped: tmux is not installed, the game cannot be played in it" >&2; exit 77; }
     local term=$1 locale=${2:-C.UTF-8} rows=${3:-25}
     local previous=$SESSION
     until [[ $SESSION != "$previous" ]]; do SESSION="s$RANDOM"; done

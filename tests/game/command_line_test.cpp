@@ -14,8 +14,12 @@ namespace {
 constexpr std::string_view kUsageUtf8 = "Použití: estranzo [-h | --help | -V | --version]\n";
 constexpr std::string_view kUsageAscii = "Pouziti: estranzo [-h | --help | -V | --version]\n";
 
-std::optional<game::CommandLineReply> reply(std::vector<std::string_view> arguments, bool utf8 = true) {
-    return replyToArguments(arguments, utf8);
+// A release without public contacts, as the default configuration is.
+constexpr game::ReleaseFacts kRelease{"1.0", "", ""};
+
+std::optional<game::CommandLineReply> reply(std::vector<std::string_view> arguments, bool utf8 = true,
+                                            const game::ReleaseFacts& release = kRelease) {
+    return replyToArguments(arguments, utf8, game::Guide::ManualPage, release);
 }
 
 TEST(CommandLine, NoArgumentsStartTheGame) {
@@ -80,7 +84,7 @@ TEST(CommandLine, HelpSaysWhatTheGameIsThatItTakesNoOptionsAndWhereTheManualIs) 
                           Case{true, game::Guide::HelpPanel, "Návod ke hře: tlačítko Nápověda na stránce hry\n"}}) {
         const bool utf8 = c.utf8;
         SCOPED_TRACE(c.guideLine);
-        const std::string text = replyToArguments(std::vector<std::string_view>{"--help"}, utf8, c.guide)->text;
+        const std::string text = replyToArguments(std::vector<std::string_view>{"--help"}, utf8, c.guide, kRelease)->text;
         EXPECT_NE(text.find(utf8 ? "cestovního cirkusu" : "cestovniho cirkusu"), std::string::npos);
         EXPECT_NE(text.find(utf8 ? "žádné volby nemá" : "zadne volby nema"), std::string::npos);
         EXPECT_TRUE(text.ends_with(c.guideLine));
@@ -97,6 +101,35 @@ TEST(CommandLine, HelpSaysWhatTheGameIsThatItTakesNoOptionsAndWhereTheManualIs) 
         if (!utf8) {
             for (char c : text) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "not ASCII";
         }
+    }
+}
+
+TEST(CommandLine, VersionAndContactsComeFromTheRelease) {
+    const game::ReleaseFacts release{"2.13", "https://estranzo.test/", "chyby@estranzo.test"};
+    EXPECT_EQ(reply({"-V"}, true, release)->text.substr(0, 14), "estranzo 2.13\n");
+    for (bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "ASCII");
+        const std::string text = reply({"--help"}, utf8, release)->text;
+        const std::string home = utf8 ? "Domovská stránka" : "Domovska stranka";
+        EXPECT_NE(text.find("\n" + home + ": https://estranzo.test/\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nChyby hlaste na: chyby@estranzo.test\n"), std::string::npos) << text;
+        // Without public addresses the lines are left out, not left empty.
+        const std::string bare = reply({"--help"}, utf8)->text;
+        EXPECT_EQ(bare.find(home), std::string::npos);
+        EXPECT_EQ(bare.find("Chyby hlaste"), std::string::npos);
+        EXPECT_TRUE(bare.ends_with(utf8 ? "ke hře: man estranzo\n" : "ke hre: man estranzo\n")) << bare;
+    }
+}
+
+TEST(CommandLine, UsageAndHelpListEveryOption) {
+    const std::string usage = reply({"-x"})->text;
+    const std::string help = reply({"--help"})->text;
+    for (const game::CommandLineOption& option : game::kCommandLineOptions) {
+        SCOPED_TRACE(std::string(option.longForm));
+        EXPECT_NE(usage.find(std::string(option.shortForm) + " | " + std::string(option.longForm)), std::string::npos);
+        EXPECT_NE(help.find("\n  " + std::string(option.shortForm) + ", " + std::string(option.longForm) + "  "),
+                  std::string::npos);
+        EXPECT_EQ(reply({option.shortForm})->text, reply({option.longForm})->text);
     }
 }
 

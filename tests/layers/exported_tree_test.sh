@@ -7,9 +7,11 @@ source_root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-export_tree() {  # FOLDER: the sources without .git, builds or npm packages
+export_tree() {  # FOLDER: the sources without .git, builds (obj-*: debhelper's) or npm packages
     mkdir -p "$1"
-    tar -C "$source_root" --exclude=./.git --exclude=./build --exclude=node_modules -cf - . | tar -C "$1" -xf -
+    # A build folder inside the sources changes while the other tests run, which tar counts as failure.
+    tar -C "$source_root" --exclude=./.git --exclude=./build --exclude='./obj-*' --exclude=./debian/.debhelper \
+        --exclude=node_modules -cf - . | tar -C "$1" -xf -
     [[ ! -e $1/.git ]]
 }
 

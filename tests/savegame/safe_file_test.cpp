@@ -166,6 +166,9 @@ bool replacesAsUser(const std::string& path) {
 TEST(SafeFileReplace, ReadOnlyFolderKeepsTheOldGame) {
     TempFolder folder;
     writeWhole(folder / "hra", kOldGame);
+    // Nor may the user write the file (a writable one is rewritten in place),
+    // whether the test runs as root or, as in a package build, as its owner.
+    ASSERT_EQ(::chmod((folder / "hra").c_str(), 0444), 0);
     ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
     EXPECT_FALSE(replacesAsUser(folder / "hra"));
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);

@@ -1,18 +1,21 @@
-// The signal lists against the manual page, and against the signals Linux has.
+// The signal lists against the manual pages (English and translations), and
+// against the signals Linux has.
 #include "tty/signal_lists.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
-#include <fstream>
-#include <regex>
 #include <initializer_list>
+#include <map>
+#include <regex>
 #include <set>
 #include <span>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/manual_pages.h"
 
 namespace {
 
@@ -25,28 +28,18 @@ std::set<std::string> namesOf(std::initializer_list<std::span<const NamedSignal>
     return names;
 }
 
-// The paragraphs of the manual page's SIGNALS section, each as the set of
+// The paragraphs of a manual page's SIGNALS section, each as the set of
 // signal names it mentions, and the text of the first.
 struct SignalsSection {
     std::vector<std::set<std::string>> paragraphs;
     std::string first;
 };
 
-SignalsSection readSignalsSection() {
-    std::ifstream page(ESTRANZO_MANUAL_PAGE);
-    EXPECT_TRUE(page) << "cannot read " << ESTRANZO_MANUAL_PAGE;
+SignalsSection readSignalsSection(const manual_pages::Page& page) {
     SignalsSection section;
-    bool inside = false;
-    std::string line;
+    section.paragraphs.emplace_back();
     const std::regex name(R"(\bSIG[A-Z0-9]+\b)");
-    while (std::getline(page, line)) {
-        if (line.starts_with(".SH")) {
-            if (inside) break;
-            inside = line == ".SH SIGNALS";
-            if (inside) section.paragraphs.emplace_back();
-            continue;
-        }
-        if (!inside) continue;
+    for (const std::string& line : manual_pages::section(page, "SIGNALS").lines) {
         if (line == ".PP") {
             section.paragraphs.emplace_back();
             continue;
@@ -58,20 +51,31 @@ SignalsSection readSignalsSection() {
     return section;
 }
 
-TEST(SignalLists, TheManualPageNamesEachListInItsOwnParagraph) {
+// How each page names the signals that have no names of their own.
+const std::map<std::string, std::string> kRealTimeSignals = {
+    {"estranzo.6", "real-time signals"},
+    {"estranzo.cs.6", "signály reálného času"},
+};
+
+TEST(SignalLists, TheManualPagesNameEachListInItsOwnParagraph) {
 #ifndef __linux__
-    GTEST_SKIP() << "the manual page describes the signals of Linux";
+    GTEST_SKIP() << "the manual pages describe the signals of Linux";
 #endif
-    const SignalsSection section = readSignalsSection();
-    ASSERT_EQ(section.paragraphs.size(), 3u) << "the SIGNALS section: ending, ignored, job control";
-    EXPECT_EQ(section.paragraphs[0], namesOf({tty::kTerminatingSignals, tty::kFatalSignals}));
-    EXPECT_NE(section.first.find("real-time signals"), std::string::npos);
-    EXPECT_EQ(section.paragraphs[1], namesOf({tty::kIgnoredSignals}));
-    // With the two that no program can catch, each said what it does.
-    std::set<std::string> jobControl = namesOf({tty::kJobControlSignals, tty::kTerminalStopSignals});
-    jobControl.insert("SIGSTOP");
-    jobControl.insert("SIGKILL");
-    EXPECT_EQ(section.paragraphs[2], jobControl);
+    for (const manual_pages::Page& page : manual_pages::allPages()) {
+        SCOPED_TRACE(page.path.string());
+        const SignalsSection section = readSignalsSection(page);
+        ASSERT_EQ(section.paragraphs.size(), 3u) << "the SIGNALS section: ending, ignored, job control";
+        EXPECT_EQ(section.paragraphs[0], namesOf({tty::kTerminatingSignals, tty::kFatalSignals}));
+        const auto realTime = kRealTimeSignals.find(page.path.filename().string());
+        ASSERT_NE(realTime, kRealTimeSignals.end()) << "no wording of the real-time signals for this page";
+        EXPECT_NE(section.first.find(realTime->second), std::string::npos);
+        EXPECT_EQ(section.paragraphs[1], namesOf({tty::kIgnoredSignals}));
+        // With the two that no program can catch, each said what it does.
+        std::set<std::string> jobControl = namesOf({tty::kJobControlSignals, tty::kTerminalStopSignals});
+        jobControl.insert("SIGSTOP");
+        jobControl.insert("SIGKILL");
+        EXPECT_EQ(section.paragraphs[2], jobControl);
+    }
 }
 
 TEST(SignalLists, EverySignalThatWouldEndTheGameIsDecidedOnOnce) {

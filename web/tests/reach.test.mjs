@@ -66,7 +66,7 @@ test('after one visit the game starts with the server stopped, help included, an
   await game.reload();
   assert.deepEqual(await game.rows(), title, 'the title screen, from the cache');
   await game.page.click('#help-button');
-  await game.page.locator('#help .manual').waitFor();
+  await game.page.locator('#help .manual').first().waitFor();
   await game.page.click('#help .close');
   await game.page.waitForFunction(() => document.activeElement?.classList.contains('xterm-helper-textarea'));
   await game.press(['F1']);
@@ -253,9 +253,9 @@ test('the help opens from the panel, names the keys and the saves, holds the man
   const game = await GamePage.open(context, site.url);
   await game.page.getByRole('button', { name: 'Nápověda' }).click();
   const help = game.page.getByRole('dialog', { name: 'Nápověda' });
-  await help.locator('.manual').waitFor();
+  await help.locator('.manual').first().waitFor();
   const text = await help.textContent();
-  for (const word of ['Enter', 'Esc', 'Backspace', 'Stáhnout', 'Nahrát', 'SYNOPSIS', 'estranzo']) assert.ok(text.includes(word), word);
+  for (const word of ['Enter', 'Esc', 'Backspace', 'Stáhnout', 'Nahrát', 'POUŽITÍ', 'SYNOPSIS', 'estranzo']) assert.ok(text.includes(word), word);
   await game.page.keyboard.press('Escape');
   assert.ok(await help.isHidden());
   await game.page.waitForFunction(() => document.activeElement?.classList.contains('xterm-helper-textarea'));
