@@ -2,7 +2,7 @@
 // client takes, with its Content-Encoding, revalidation by ETag, only
 // 127.0.0.1, and nothing outside the site folder.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -11,24 +11,27 @@ import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from '
 
 import { serveSite } from '../serve.mjs';
 
+let base;
 let folder;
 let site;
 const PAGE = Buffer.from('<!doctype html><title>x</title>' + 'estranzo '.repeat(200));
 
 before(async () => {
-  folder = mkdtempSync(join(tmpdir(), 'estranzo-serve-'));
+  // The site in a folder of its own, with a file beside it that must stay out of reach.
+  base = mkdtempSync(join(tmpdir(), 'estranzo-serve-'));
+  folder = join(base, 'site');
+  mkdirSync(folder);
   writeFileSync(join(folder, 'index.html'), PAGE);
   writeFileSync(join(folder, 'index.html.gz'), gzipSync(PAGE));
   writeFileSync(join(folder, 'index.html.br'), brotliCompressSync(PAGE));
   writeFileSync(join(folder, 'plain.wasm'), Buffer.from([0, 97, 115, 109]));
-  writeFileSync(join(folder, '..', 'estranzo-outside.txt'), 'outside');
+  writeFileSync(join(base, 'estranzo-outside.txt'), 'outside');
   site = await serveSite(folder);
 });
 
 after(async () => {
   await site?.close();
-  rmSync(folder, { recursive: true, force: true });
-  rmSync(join(folder, '..', 'estranzo-outside.txt'), { force: true });
+  rmSync(base, { recursive: true, force: true });
 });
 
 function get(path, headers = {}, method = 'GET') {
