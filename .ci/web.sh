@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
 
-install_missing g++ cmake make tmux emscripten chromium
+# groff makes the manual page HTML, librsvg2-bin draws the icons, gzip and
+# brotli compress the site.
+install_missing g++ cmake make tmux emscripten chromium groff librsvg2-bin gzip brotli
 # The machine's own Node.js and npm where it has them, Debian's otherwise.
 command -v node >/dev/null || install_missing nodejs
 command -v npm >/dev/null || install_missing npm
@@ -16,4 +18,5 @@ command -v node >/dev/null && command -v npm >/dev/null || { echo "web: node and
 cmake --workflow --preset web
 cmake --preset release >/dev/null && cmake --build --preset release >/dev/null
 ESTRANZO_SITE=$PWD/build/web/site ESTRANZO_BINARY=$PWD/build/release/estranzo \
-    node --test web/tests/page.test.mjs web/tests/saves.test.mjs web/tests/keys.test.mjs
+    node --test web/tests/page.test.mjs web/tests/saves.test.mjs web/tests/keys.test.mjs web/tests/reach.test.mjs \
+        web/tests/serve.test.mjs

@@ -76,6 +76,18 @@ std::string shown(std::string_view argument) {
     return out;
 }
 
+std::string_view guideLine(Guide guide) {
+    switch (guide) {
+    case Guide::ManualPage:
+        return "Návod ke hře: man estranzo"_cp;
+    case Guide::ReadmeFile:
+        return "Návod ke hře: soubor README.txt vedle estranzo.exe"_cp;
+    case Guide::HelpPanel:
+        break;
+    }
+    return "Návod ke hře: tlačítko Nápověda na stránce hry"_cp;
+}
+
 std::string helpText(Guide guide, const ReleaseFacts& release, bool utf8) {
     std::string text = lines({usageLine(), "",
                               "estranzo je strategická hra v češtině pro barevný textový terminál 80 × 25:"_cp,
@@ -84,10 +96,7 @@ std::string helpText(Guide guide, const ReleaseFacts& release, bool utf8) {
                              utf8);
     for (const CommandLineOption& option : kCommandLineOptions) appendLine(text, optionLine(option), utf8);
     appendLine(text, "", utf8);
-    appendLine(text,
-               guide == Guide::ManualPage ? "Návod ke hře: man estranzo"_cp
-                                          : "Návod ke hře: soubor README.txt vedle estranzo.exe"_cp,
-               utf8);
+    appendLine(text, guideLine(guide), utf8);
     // The addresses are printable ASCII (cmake/release.cmake), the same bytes in code page 852.
     if (!release.homePage.empty())
         appendLine(text, std::string("Domovská stránka: "_cp) + std::string(release.homePage), utf8);

@@ -1,12 +1,12 @@
 // Where the player is sent for the rules: the manual page of an installed
-// game, or the README that travels beside estranzo.exe. The title screen's
-// contact lines and --help say it.
+// game, the README that travels beside estranzo.exe, or the web page's help
+// panel. The title screen's contact lines and --help say it.
 #pragma once
 
 #include <cstdint>
 
 namespace game {
 
-enum class Guide : std::uint8_t { ManualPage, ReadmeFile };
+enum class Guide : std::uint8_t { ManualPage, ReadmeFile, HelpPanel };
 
 }  // namespace game

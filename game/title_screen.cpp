@@ -79,14 +79,22 @@ void showTitleScreen(Console& console, Guide guide) {
     console.writeLine("     Kontakt:");
 
     console.setColors(kBrightWhite, kBlue);
-    if (guide == Guide::ManualPage) {
+    switch (guide) {
+    case Guide::ManualPage:
         console.writeLine("     Návod a popis hry: příkaz man estranzo"_cp);
         console.writeLine("     (ve složce zdrojových kódů hry:"_cp);
         console.writeLine("     man -l docs/estranzo.6).");
-    } else {
+        break;
+    case Guide::ReadmeFile:
         console.writeLine("     Návod a popis hry: soubor README.txt"_cp);
         console.writeLine("     vedle estranzo.exe (ve složce zdrojových"_cp);
         console.writeLine("     kódů hry: README.md)."_cp);
+        break;
+    case Guide::HelpPanel:
+        console.writeLine("     Návod a popis hry: tlačítko Nápověda"_cp);
+        console.writeLine("     na této stránce (vedle hry, na telefonu"_cp);
+        console.writeLine("     pod ní)."_cp);
+        break;
     }
     console.writeLine({});
     console.writeLine("     Chyby a náměty: evidence úkolů projektu."_cp);

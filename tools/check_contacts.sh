@@ -32,10 +32,11 @@ contact=${email:+$maintainer}
 for address in "$homepage" "$bugs"; do
     [[ -z $address ]] || grep -qF -- "$address" README.md || problem "README.md does not name $address"
 done
-# Without a public address the README names none (the local web server aside).
+# Without a public address the README names none (the local web server, localhost or
+# 127.0.0.1, aside).
 if [[ -z $homepage$bugs$email ]]; then
     grep -noE '(https?://[^ )>]+|[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+\.[A-Za-z.]+)' README.md |
-        grep -v 'http://localhost' | sed 's/^/README.md: an address no setting gives: /' | grep . && status=1
+        grep -vE 'http://(localhost|127\.0\.0\.1)[:/]' | sed 's/^/README.md: an address no setting gives: /' | grep . && status=1
 fi
 
 # Placeholders: reserved example domains stand for an address that does not exist.

@@ -34,7 +34,7 @@ int main() {
         web::UnsavedChanges changes;
         try {
             web::PageTerminal terminal(changes);
-            game::runGame(terminal, [&changes](const state::GameState* state) { changes.watch(state); });
+            game::runGame(terminal, [&changes](const state::GameState* state) { changes.watch(state); }, game::Guide::HelpPanel);
         } catch (const std::exception& e) {
             reportFailure(e.what());
         } catch (...) {

@@ -80,7 +80,8 @@ TEST(CommandLine, HelpSaysWhatTheGameIsThatItTakesNoOptionsAndWhereTheManualIs) 
     };
     for (const Case& c : {Case{true, game::Guide::ManualPage, "Návod ke hře: man estranzo\n"},
                           Case{false, game::Guide::ManualPage, "Navod ke hre: man estranzo\n"},
-                          Case{true, game::Guide::ReadmeFile, "Návod ke hře: soubor README.txt vedle estranzo.exe\n"}}) {
+                          Case{true, game::Guide::ReadmeFile, "Návod ke hře: soubor README.txt vedle estranzo.exe\n"},
+                          Case{true, game::Guide::HelpPanel, "Návod ke hře: tlačítko Nápověda na stránce hry\n"}}) {
         const bool utf8 = c.utf8;
         SCOPED_TRACE(c.guideLine);
         const std::string text = replyToArguments(std::vector<std::string_view>{"--help"}, utf8, c.guide, kRelease)->text;

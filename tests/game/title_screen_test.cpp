@@ -96,8 +96,20 @@ TEST(TitleScreen, TheWindowsProgramsContactLinesNameTheReadme) {
     expected.expectMatches(run.terminal.frames.back());
 }
 
+// The web page sends the player to its help panel.
+TEST(TitleScreen, TheWebPagesContactLinesNameItsHelp) {
+    testing_support::GameHarness run{testing_support::keys("x")};
+    run.open(kBrightWhite);
+    game::showTitleScreen(run.console, game::Guide::HelpPanel);
+    ExpectedScreen expected = expectedTitleScreen();
+    expected.put(17, 1, "     Návod a popis hry: tlačítko Nápověda  ", kBrightWhite);
+    expected.put(18, 1, "     na této stránce (vedle hry, na telefonu", kBrightWhite);
+    expected.put(19, 1, "     pod ní).                ", kBrightWhite);
+    expected.expectMatches(run.terminal.frames.back());
+}
+
 TEST(TitleScreen, CreditAndContactLinesKeepClearOfTheLogo) {
-    for (const game::Guide guide : {game::Guide::ManualPage, game::Guide::ReadmeFile}) {
+    for (const game::Guide guide : {game::Guide::ManualPage, game::Guide::ReadmeFile, game::Guide::HelpPanel}) {
         testing_support::GameHarness run{testing_support::keys("x")};
         run.open(kBrightWhite);
         game::showTitleScreen(run.console, guide);

@@ -10,6 +10,7 @@ import { Panel } from './panel.js';
 import { SavedGames } from './saved_games.js';
 import { createScreen, fitFont } from './screen.js';
 import { openStore } from './store.js';
+import { loadTerminal, reachEveryone } from './reach.js';
 
 function loadScript(src) {
   return new Promise((resolve, reject) => {
@@ -43,7 +44,7 @@ window.addEventListener('beforeunload', (event) => {
   event.returnValue = '';
 });
 
-const scripts = Promise.all([loadScript('xterm.js'), loadScript('estranzo.js')]);
+const scripts = Promise.all([loadTerminal(), loadScript('estranzo.js')]);
 await scripts;
 
 const area = document.getElementById('screen');
@@ -124,3 +125,4 @@ const showFailure = (what) => {
 module.onAbort = showFailure;
 term.focus();
 createEstranzo(module).catch(showFailure);
+reachEveryone(term);

@@ -35,6 +35,13 @@ export function launchBrowser() {
   return chromium.launch({ executablePath: findChromium(), args });
 }
 
+// Chromium's software GL reports its own slow paths as console warnings
+// ("GPU stall due to ReadPixels" when WebGL uploads a canvas): the driver's
+// notes, not the page's.
+function isGpuDriverNote(message) {
+  return message.type() === 'warning' && /^\[\.WebGL-[0-9a-fx]+\]GL Driver Message \([^)]*Performance/.test(message.text());
+}
+
 // Keys by the name Playwright gives them, with tmux's name for the same key.
 const NAMED_KEYS = {
   Enter: 'Enter',
@@ -79,7 +86,9 @@ export class GamePage {
     this.consoleErrors = [];
     this.foreignRequests = [];
     page.on('console', (message) => {
-      if (message.type() === 'error' || message.type() === 'warning') this.consoleErrors.push(message.text());
+      if (message.type() === 'error' || message.type() === 'warning') {
+        if (!isGpuDriverNote(message)) this.consoleErrors.push(message.text());
+      }
     });
     page.on('pageerror', (error) => this.consoleErrors.push(error.message));
     page.on('requestfailed', (request) => this.consoleErrors.push(`failed: ${request.url()}`));
@@ -142,6 +151,10 @@ export class GamePage {
     return this.page.evaluate(async () => {
       // xterm.js draws at the next animation frame.
       await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      // WebGL draws it into its canvas, by the shape the last escape sequence set.
+      if (document.body.dataset.renderer === 'webgl') {
+        return window.term._core.coreService.decPrivateModes.cursorStyle ?? window.term.options.cursorStyle;
+      }
       const cursor = document.querySelector('.xterm-rows .xterm-cursor');
       const shape = cursor && [...cursor.classList].find((name) => name.startsWith('xterm-cursor-') && name !== 'xterm-cursor-blink');
       return shape ? shape.slice('xterm-cursor-'.length) : null;

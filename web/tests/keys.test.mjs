@@ -167,9 +167,11 @@ test('in any window the whole screen can be seen or scrolled to, and 800 x 600 a
     }
     // The title row, scrolled to the top, is in view.
     const title = await page.page.evaluate(() => {
-      const row = document.querySelector('#terminal .xterm-rows').children[2].getBoundingClientRect();
+      // Row 3 of 25 (WebGL draws them in a canvas, so they are measured from the screen).
+      const screen = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+      const row = { top: screen.top + (2 * screen.height) / 25, bottom: screen.top + (3 * screen.height) / 25 };
       const area = document.getElementById('screen').getBoundingClientRect();
-      return row.top >= area.top && row.bottom <= area.bottom + 0.5;
+      return row.top >= area.top - 0.5 && row.bottom <= area.bottom + 0.5;
     });
     assert.ok(title, `${label}: the title row`);
     await page.page.context().close();

@@ -3,7 +3,7 @@
 // the two byte for byte. ESTRANZO_SCREENSHOTS, when set, is where the README's
 // pictures are written.
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
@@ -27,11 +27,19 @@ const suite = useSite();
 const openPage = (viewport) => suite.openPage(viewport);
 const startTerminal = () => suite.startTerminal();
 
+// Rows 17-19 of the title screen: where the manual is, on the page and in the terminal.
+const PAGE_MANUAL_LINES = ['     Návod a popis hry: tlačítko Nápověda', '     na této stránce (vedle hry, na telefonu', '     pod ní).'];
+const TERMINAL_MANUAL_LINES = ['     Návod a popis hry: příkaz man estranzo', '     (ve složce zdrojových kódů hry:', '     man -l docs/estranzo.6).'];
+
 async function openTwins() {
   const page = await openPage();
   const terminal = startTerminal();
   const rows = await page.rows();
-  assert.deepEqual(await terminal.waitForRows(rows), rows, 'the title screen');
+  // Left of the logo, which starts at column 52.
+  const beside = (row) => row.slice(0, 51).trimEnd();
+  assert.deepEqual(rows.slice(16, 19).map(beside), PAGE_MANUAL_LINES, 'the page names its help');
+  const terminalRows = rows.map((row, i) => (i >= 16 && i < 19 ? TERMINAL_MANUAL_LINES[i - 16].padEnd(51) + row.slice(51) : row));
+  assert.deepEqual(await terminal.waitForRows(terminalRows), terminalRows, 'the title screen');
   return { page, terminal };
 }
 
@@ -71,8 +79,8 @@ test('the page loads with no console error and no request elsewhere, and shows t
 
   assert.deepEqual(page.consoleErrors, []);
   assert.deepEqual(page.foreignRequests, []);
-  assert.deepEqual(new Set(suite.site.requests), new Set(['/', '/xterm.css', '/style.css', '/xterm.js', '/estranzo.js', '/estranzo.wasm',
-    ...['page', 'download', 'game_end', 'input_queue', 'keys', 'names', 'panel', 'saved_games', 'screen', 'store'].map((name) => `/${name}.js`)]));
+  // Only the site's own files, each there (the service worker fetches all of them).
+  for (const path of new Set(suite.site.requests)) assert.ok(existsSync(join(process.env.ESTRANZO_SITE, path === '/' ? 'index.html' : path)), path);
 });
 
 test('the status report is the terminal version\'s', async () => {

@@ -16,6 +16,6 @@ if (missing.length) {
   console.log(`skipped: the browser tests need ${missing.join(' and ')}`);
   process.exit(77);
 }
-const files = ['page', 'saves', 'keys'].map((name) => join(here, `${name}.test.mjs`));
+const files = ['page', 'saves', 'keys', 'reach', 'serve'].map((name) => join(here, `${name}.test.mjs`));
 const run = spawnSync(process.execPath, ['--test', ...files], { stdio: 'inherit' });
 process.exit(run.status ?? 1);

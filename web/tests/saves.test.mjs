@@ -302,6 +302,11 @@ test('on a slow network the panel shows it is loading, lists the stored games be
   const context = await suite.newContext();
   const setup = await GamePage.open(context, suite.site.url);
   await setup.press(['F1', ...save('uložená')]);
+  // No offline copy: the second visit must come over the slow network too.
+  await setup.page.evaluate(async () => {
+    await (await navigator.serviceWorker.ready).unregister();
+    for (const name of await caches.keys()) await caches.delete(name);
+  });
   await setup.page.close();
 
   const page = await context.newPage();
