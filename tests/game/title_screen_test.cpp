@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "support/expected_screen.h"
 #include "support/game_harness.h"
@@ -84,28 +85,29 @@ TEST_F(TitleScreenFixture, LaysOutEveryRowInItsColours) {
     EXPECT_EQ(console.screen().background(), kBlue);
 }
 
-// estranzo.exe sends the player to the README beside it.
-TEST(TitleScreen, TheWindowsProgramsContactLinesNameTheReadme) {
-    testing_support::GameHarness run{testing_support::keys("x")};
-    run.open(kBrightWhite);
-    game::showTitleScreen(run.console, game::Guide::ReadmeFile);
-    ExpectedScreen expected = expectedTitleScreen();
-    expected.put(17, 1, "     Návod a popis hry: soubor README.txt     ", kBrightWhite);
-    expected.put(18, 1, "     vedle estranzo.exe (ve složce zdrojových", kBrightWhite);
-    expected.put(19, 1, "     kódů hry: README.md).       ", kBrightWhite);
-    expected.expectMatches(run.terminal.frames.back());
-}
-
-// The web page sends the player to its help panel.
-TEST(TitleScreen, TheWebPagesContactLinesNameItsHelp) {
-    testing_support::GameHarness run{testing_support::keys("x")};
-    run.open(kBrightWhite);
-    game::showTitleScreen(run.console, game::Guide::HelpPanel);
-    ExpectedScreen expected = expectedTitleScreen();
-    expected.put(17, 1, "     Návod a popis hry: tlačítko Nápověda  ", kBrightWhite);
-    expected.put(18, 1, "     na této stránce (vedle hry, na telefonu", kBrightWhite);
-    expected.put(19, 1, "     pod ní).                ", kBrightWhite);
-    expected.expectMatches(run.terminal.frames.back());
+// estranzo.exe sends the player to the README beside it, the web page to its help panel.
+TEST(TitleScreen, TheOtherProgramsContactLinesNameTheirOwnGuide) {
+    struct Case {
+        game::Guide guide;
+        std::string_view rows[3];
+    };
+    const Case cases[] = {
+        {game::Guide::ReadmeFile,
+         {"     Návod a popis hry: soubor README.txt     ", "     vedle estranzo.exe (ve složce zdrojových",
+          "     kódů hry: README.md).       "}},
+        {game::Guide::HelpPanel,
+         {"     Návod a popis hry: tlačítko Nápověda  ", "     na této stránce (vedle hry, na telefonu",
+          "     pod ní).                "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.guide));
+        testing_support::GameHarness run{testing_support::keys("x")};
+        run.open(kBrightWhite);
+        game::showTitleScreen(run.console, c.guide);
+        ExpectedScreen expected = expectedTitleScreen();
+        for (int i = 0; i < 3; ++i) expected.put(17 + i, 1, c.rows[i], kBrightWhite);
+        expected.expectMatches(run.terminal.frames.back());
+    }
 }
 
 TEST(TitleScreen, CreditAndContactLinesKeepClearOfTheLogo) {
