@@ -11,8 +11,8 @@ source .ci/install.sh
 
 # build-essential, which dpkg-buildpackage requires besides the Build-Depends
 # (debian/control), lintian, and what the checks of the installed package use;
-# the autopkgtests' Depends are among them.
-install_missing build-essential g++ cmake make dpkg-dev debhelper file acl attr libgtest-dev locales man-db procps tmux \
+# the autopkgtests' Depends are among them. git lists the clean clone's files.
+install_missing git build-essential g++ cmake make dpkg-dev debhelper file acl attr libgtest-dev locales man-db procps tmux \
     lintian desktop-file-utils
 
 fail() { echo "package: FAIL: $*" >&2; exit 1; }
