@@ -14,9 +14,17 @@ DEADLINE_SECONDS=${E2E_DEADLINE_SECONDS:-10}
 export LC_ALL=C.UTF-8
 unset TMUX
 
+# The pane's processes die a moment after their server and may still write
+# into the folder (the pane's output, the wrapper's status): the removal is
+# tried again rather than fail the test over its own leftovers.
 cleanup() {
     tmux -L "$SOCKET" kill-server 2>/dev/null || true
-    rm -rf "$WORK"
+    local try
+    for try in 1 2 3 4 5 6 7 8 9 10; do
+        rm -rf "$WORK" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    echo "could not remove $WORK" >&2
 }
 trap cleanup EXIT
 
