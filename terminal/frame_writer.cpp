@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "terminal/blank_runs.h"
 #include "terminal/cell_bytes.h"
@@ -285,8 +286,12 @@ void FrameWriter::moveTo(int row, int column, bool mayHide) {
                 second = vertical;
             }
             Step forward = column == 1 ? Step{} : Step{Move::Forward, column - 1, csiLength(column - 1)};
-            if (column > 1 && rewrite(row, 1, column, static_cast<std::size_t>(forward.length)))
-                forward = Step{Move::Rewrite, 1, static_cast<int>(scratch_.size())};
+            if (column > 1) {
+                if (auto cells = rewrite(row, 1, column, static_cast<std::size_t>(forward.length))) {
+                    const int length = static_cast<int>(cells->size());
+                    forward = Step{Move::Rewrite, 1, length, std::move(*cells)};
+                }
+            }
             if (const int length = 1 + vertical.length + forward.length; length < best) {
                 best = length;
                 first = Step{Move::CarriageReturn, 1, 1};
@@ -323,10 +328,10 @@ void FrameWriter::emit(const Step& step) {
             out_ += '\r';
             appendCsi(out_, step.n, 'C');
             return;
-        case Move::Rewrite: out_ += scratch_; return;
+        case Move::Rewrite: out_ += step.cells; return;
         case Move::ReturnRewrite:
             out_ += '\r';
-            out_ += scratch_;
+            out_ += step.cells;
             return;
     }
 }
@@ -353,24 +358,31 @@ FrameWriter::Step FrameWriter::horizontalMove(int row, int to, int limit) const 
     // Each cell sent again is a byte at least: only runs short enough are tried.
     const int within = std::min(best.length, limit);
     const auto bytes = [](int n) { return static_cast<std::size_t>(n); };
-    if (to > column_ && to - column_ < within && rewrite(row, column_, to, bytes(within)))
-        return Step{Move::Rewrite, column_, static_cast<int>(scratch_.size())};
-    if (to < within && rewrite(row, 1, to, bytes(within - 1)))
-        return Step{Move::ReturnRewrite, 1, 1 + static_cast<int>(scratch_.size())};
+    if (to > column_ && to - column_ < within) {
+        if (auto cells = rewrite(row, column_, to, bytes(within))) {
+            const int length = static_cast<int>(cells->size());
+            return Step{Move::Rewrite, column_, length, std::move(*cells)};
+        }
+    }
+    if (to < within) {
+        if (auto cells = rewrite(row, 1, to, bytes(within - 1))) {
+            const int length = 1 + static_cast<int>(cells->size());
+            return Step{Move::ReturnRewrite, 1, length, std::move(*cells)};
+        }
+    }
     return best;
 }
 
-bool FrameWriter::rewrite(int row, int from, int to, std::size_t limit) const {
-    std::string& bytes = scratch_;
-    bytes.clear();
-    if (fg_ == kUnknown || bg_ == kUnknown || to - 1 > columns_ || limit == 0) return false;
+std::optional<std::string> FrameWriter::rewrite(int row, int from, int to, std::size_t limit) const {
+    if (fg_ == kUnknown || bg_ == kUnknown || to - 1 > columns_ || limit == 0) return std::nullopt;
+    std::string bytes;
     for (int column = from; column < to; ++column) {
         const Cell& cell = next_.cell(row, column);
-        if (cell.bg != bg_ || (!isBlank(cell) && cell.fg != fg_)) return false;
+        if (cell.bg != bg_ || (!isBlank(cell) && cell.fg != fg_)) return std::nullopt;
         appendCellBytes(bytes, cell.ch, options_);
-        if (bytes.size() >= limit) return false;
+        if (bytes.size() >= limit) return std::nullopt;
     }
-    return true;
+    return bytes;
 }
 
 int FrameWriter::eraseRun(int row, int column, const HeldRow& held) {

@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "terminal/presenter.h"
 #include "terminal/text_screen.h"
@@ -86,22 +88,27 @@ private:
         ToColumn,        // CSI n G
         ToRow,           // CSI n d
         ReturnForward,   // CR, then CSI n C
-        Rewrite,         // the cells on the way sent again, held in scratch_
-        ReturnRewrite,   // CR, then the cells held in scratch_
+        Rewrite,         // the cells on the way sent again, held in the step
+        ReturnRewrite,   // CR, then the cells held in the step
     };
     // One part of a cursor move, priced in bytes before anything is sent.
     struct Step {
+        Step() = default;
+        Step(Move k, int count, int bytes, std::string sent = {})
+            : kind(k), n(count), length(bytes), cells(std::move(sent)) {}
+
         Move kind = Move::None;
         int n = 0;
         int length = 0;
+        std::string cells;  // of the rewrites
     };
     void moveTo(int row, int column, bool mayHide);
     void emit(const Step& step);
     Step verticalMove(int to) const;
     Step horizontalMove(int row, int to, int limit) const;
-    // Puts into scratch_ the cells of `row` from `from` up to `to` as they are to
+    // The bytes of the cells of `row` from `from` up to `to` as they are to
     // show, if the current colours are theirs and they take fewer than `limit` bytes.
-    bool rewrite(int row, int from, int to, std::size_t limit) const;
+    std::optional<std::string> rewrite(int row, int from, int to, std::size_t limit) const;
 
     // Sends a run of blanks from `column` as one erase where that is cheaper;
     // the column behind the run, or 0 when nothing was sent.
@@ -123,7 +130,6 @@ private:
     bool scrolledInKnown_ = false;      // the rows scrolled in are blanks of blankBackground_
     int noEraseBefore_ = 0;             // a run of blanks up to here was found cheaper sent
     std::string out_;
-    mutable std::string scratch_;
 
     static constexpr int kUnknown = -1;
     int row_ = kUnknown;
