@@ -119,6 +119,7 @@ int runGame(terminal::Terminal& terminal, const StateWatch& watch, Guide guide) 
         for (;;) mainMenu(game);
     } catch (const terminal::EndOfProgram&) {
     } catch (const terminal::InputEnded&) {
+    } catch (const terminal::OutputLost&) {
     } catch (...) {
         c.closeConsole();
         throw;

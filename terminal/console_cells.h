@@ -9,7 +9,7 @@
 
 #include "terminal/text_screen.h"
 
-namespace windows {
+namespace terminal {
 
 struct ConsoleCell {
     char16_t character = u' ';
@@ -19,11 +19,11 @@ struct ConsoleCell {
     bool operator==(const ConsoleCell&) const = default;
 };
 
-using ConsoleCells = std::array<ConsoleCell, terminal::kRows * terminal::kColumns>;
+using ConsoleCells = std::array<ConsoleCell, kRows * kColumns>;
 
 // Every cell of the screen, row by row; code page 852 bytes as the Unicode
 // characters the presenter would send (control bytes as their PC glyphs).
-ConsoleCells cellsOf(const terminal::TextScreen& screen);
+ConsoleCells cellsOf(const TextScreen& screen);
 
 // Where the console's cursor goes, from 0: behind column 80 it stays on the
 // last column, as a console cursor cannot stand behind it.
@@ -31,6 +31,6 @@ struct CellPosition {
     int row;
     int column;
 };
-CellPosition cursorCellOf(const terminal::TextScreen& screen);
+CellPosition cursorCellOf(const TextScreen& screen);
 
-}  // namespace windows
+}  // namespace terminal

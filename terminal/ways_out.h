@@ -1,4 +1,4 @@
-// The three ways out of the game. Each is an exception that unwinds to the
+// The four ways out of the game. Each is an exception that unwinds to the
 // top, so every screen and prompt in between is left as it stands and every
 // resource on the way gives itself back.
 #pragma once
@@ -15,6 +15,12 @@ struct EndOfProgram {};
 // ends as its own end entry does.
 struct InputEnded : std::runtime_error {
     InputEnded() : std::runtime_error("input ended") {}
+};
+
+// The terminal takes no more output (it went away, a write failed): the
+// game ends as at the end of input, and nothing more is drawn.
+struct OutputLost : std::runtime_error {
+    OutputLost() : std::runtime_error("output lost") {}
 };
 
 // A terminating signal arrived; the front end restores the terminal and

@@ -20,11 +20,17 @@ std::string_view leaveSequence() {
     return "\x1b[0m\x1b[24;1H\r\n\x1b[0 q\r\x1b[K\x1b[?25h";
 }
 
+TooSmallNotice tooSmallNotice(bool utf8) {
+    if (utf8) return {"Okno je příliš malé.", "Zvětšete je prosím alespoň na 80 × 24 znaků."};
+    return {"Okno je prilis male.", "Zvetsete je prosim alespon na 80 x 24 znaku."};
+}
+
 std::string tooSmallScreen(bool utf8) {
+    const TooSmallNotice notice = tooSmallNotice(utf8);
     std::string out = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-    // Two short lines, so that a narrow window does not break a word.
-    out += utf8 ? "Okno je příliš malé.\r\nZvětšete je prosím alespoň na 80 × 24 znaků."
-                : "Okno je prilis male.\r\nZvetsete je prosim alespon na 80 x 24 znaku.";
+    out += notice.first;
+    out += "\r\n";
+    out += notice.second;
     return out;
 }
 

@@ -22,7 +22,15 @@ std::string enterSequence(int rows);
 // the game's 24 rows, shown in the user's own shape. Safe to send twice.
 std::string_view leaveSequence();
 
-// Shown instead of the game while the window is too small for it.
+// The notice shown instead of the game while the window is too small for it:
+// two short lines, so that a narrow window does not break a word.
+struct TooSmallNotice {
+    std::string_view first;
+    std::string_view second;
+};
+// UTF-8, or ASCII where the terminal's character set is not known to hold more.
+TooSmallNotice tooSmallNotice(bool utf8);
+// The notice's bytes for a terminal: the screen cleared, then its lines.
 std::string tooSmallScreen(bool utf8);
 
 }  // namespace terminal

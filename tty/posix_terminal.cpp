@@ -1,9 +1,8 @@
-// Raw mode, output and input of the real terminal. Output is not post-processed
-// (OPOST off): a line feed the presenter sends moves straight down, and the
-// only ones that scroll are those that push the user's screen into the scrollback.
-// Frames are drawn only when the game is about to block, so keys typed ahead
-// are taken without a frame for each. Mode changes never wait for the output
-// to drain, so a terminal that stopped reading cannot hold the game in them.
+// Raw mode, output and input of the tty. Output is not post-processed (OPOST
+// off): a line feed the presenter sends moves straight down, and the only ones
+// that scroll are those that push the user's screen into the scrollback. Mode
+// changes never wait for the output to drain, so a terminal that stopped
+// reading cannot hold the game in them.
 #include "tty/posix_terminal.h"
 
 #include <poll.h>
@@ -11,10 +10,10 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <system_error>
 
-#include "terminal/presenter.h"
 #include "terminal/window_sequences.h"
 #include "tty/posix_calls.h"
 #include "tty/signal_relay.h"
@@ -25,9 +24,7 @@ namespace tty {
 
 namespace {
 
-constexpr int kQuietMs = 25;                 // tells a lone Esc from the start of a sequence
-constexpr std::uint8_t kSuspendByte = 0x1A;  // Ctrl+Z, which raw mode hands over as a byte
-constexpr int kLeaveMs = 200;                // for the bytes that give the terminal back
+constexpr int kLeaveMs = 200;  // for the bytes that give the terminal back
 
 bool setModes(int fd, const termios& modes) {
     for (;;) {
@@ -55,44 +52,29 @@ bool inForeground(int fd) {
 }  // namespace
 
 PosixTerminal::PosixTerminal(int input, int output, bool utf8, bool backgroundColorErase,
-                             std::optional<terminal::SingleByteCodeset> singleByte)
-    : input_(input),
-      output_(output),
-      utf8_(utf8),
-      backgroundColorErase_(backgroundColorErase),
-      singleByte_(utf8 ? std::nullopt : std::move(singleByte)),
-      decoder_(singleByte_ ? terminal::KeyDecoder(singleByte_->input) : terminal::KeyDecoder()) {}
+                             const std::optional<terminal::SingleByteCodeset>& singleByte)
+    : FrontEnd({.utf8 = utf8, .backgroundColorErase = backgroundColorErase},
+               utf8 ? std::nullopt : singleByte),
+      input_(input),
+      output_(output) {}
 
-PosixTerminal::~PosixTerminal() {
-    try {
-        release();
-    } catch (...) {
-    }
-}
+PosixTerminal::~PosixTerminal() { release(); }
 
 void PosixTerminal::open() {
     if (open_) return;
     if (tcgetattr(input_, &saved_) != 0) throw RawModeUnavailable();
-    terminating_ = 0;
     deferredSignals_ = false;
     signals_ = std::make_unique<SignalRelay>(input_);
     writer_ = std::make_unique<TerminalOutput>(output_);
     enterRawMode();
     open_ = true;
     readSize();
+    startShowing(rows_, columns_);
     send(terminal::enterSequence(rows_));
-    shown_.reset();
-    tooSmallShown_ = false;
-    bellPending_ = false;
 }
 
-void PosixTerminal::close(const terminal::TextScreen& finalScreen) {
-    if (!open_) return;
-    if (!terminating_) present(finalScreen);
-    release();
-}
-
-void PosixTerminal::release() {
+void PosixTerminal::release() noexcept {
+    stopShowing();
     if (open_) {
         open_ = false;
         if (raw_) leaveRawMode();
@@ -130,63 +112,20 @@ void PosixTerminal::readSize() {
     readWindowSize(output_, rows_, columns_);
 }
 
-void PosixTerminal::takeWaitingKeys(std::deque<terminal::Key>& keys) {
-    if (open_) {
-        while (pump(0)) {
-        }
-        // A key whose bytes came before the wait began (a lone Esc above all) is
-        // one of the waiting keys: give it its quiet time here, not inside the wait.
-        while (decoder_.pending() && pump(kQuietMs)) {
-        }
-    }
-    keys.insert(keys.end(), decoded_.begin(), decoded_.end());
-    decoded_.clear();
-}
-
-terminal::Key PosixTerminal::waitForKeyPress(const terminal::TextScreen& screen) {
-    if (!open_) throw std::logic_error("terminal not open");
-    for (;;) {
-        if (!decoded_.empty()) {
-            const terminal::Key key = decoded_.front();
-            decoded_.pop_front();
-            return key;
-        }
-        while (decoded_.empty() && pump(0)) {
-        }
-        if (!decoded_.empty()) continue;
-        present(screen);
-        pump(decoder_.pending() ? kQuietMs : -1);
-    }
-}
-
-// One bell for whatever was refused until the input has been read up to its
-// end or the terminal draws: a paste of refused keys rings at most once a
-// read, not once a key.
-void PosixTerminal::beep() {
-    if (open_) bellPending_ = true;
-}
-
-bool PosixTerminal::pump(int timeoutMs) {
+bool PosixTerminal::pump(terminal::Wait wait) {
     if (deferredSignals_) {
         deferredSignals_ = false;
         handleSignals();
         return true;
     }
+    const int timeoutMs = wait == terminal::Wait::None ? 0 : wait == terminal::Wait::QuietTime ? terminal::kQuietMs : -1;
     pollfd fds[2] = {{input_, POLLIN, 0}, {signals_->wakeFd(), POLLIN, 0}};
     const int ready = poll(fds, 2, timeoutMs);
     if (ready < 0) {
         if (errno == EINTR) return true;  // the relay's byte is waiting
         throw std::system_error(errno, std::generic_category(), "poll");
     }
-    if (ready == 0) {
-        ringOwedBell();
-        if (timeoutMs > 0 && decoder_.pending()) {
-            std::deque<terminal::Key> keys;
-            decoder_.timeout(keys);
-            admit(keys);
-        }
-        return false;
-    }
+    if (ready == 0) return false;
     if (fds[1].revents != 0) {
         signals_->drainWakeups();
         // After a stop the input was flushed: poll again rather than block in read.
@@ -202,37 +141,9 @@ void PosixTerminal::readInput() {
     const ssize_t count = read(input_, bytes, sizeof bytes);
     if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
     if (count <= 0) throw terminal::InputEnded();
-    std::deque<terminal::Key> keys;
-    for (ssize_t i = 0; i < count; ++i) {
-        if (bytes[i] == kSuspendByte && !decoder_.pending()) {
-            admit(keys);
-            // Leaving raw mode dropped what was typed behind the Ctrl+Z; the
-            // rest of this read goes the same way.
-            if (suspend()) return;
-            continue;
-        }
-        decoder_.feed(bytes[i], keys);
-    }
-    admit(keys);
-}
-
-void PosixTerminal::admit(std::deque<terminal::Key>& keys) {
-    bool dropped = false;
-    for (const terminal::Key& key : keys) {
-        // While the request for a larger window is on view the player cannot
-        // see what a key would do.
-        if (terminal::gameFits(rows_, columns_) || key.code == terminal::KeyCode::CtrlC)
-            decoded_.push_back(key);
-        else
-            dropped = true;
-    }
-    keys.clear();
-    if (dropped) beep();
-}
-
-void PosixTerminal::endBySignal(int signo) {
-    terminating_ = signo;
-    throw terminal::TerminatedBySignal(signo);
+    // Leaving raw mode for a stop drops what was typed behind the Ctrl+Z; the
+    // rest of this read goes the same way.
+    takeBytes(std::span(bytes, static_cast<std::size_t>(count)), [this] { return suspend(); });
 }
 
 bool PosixTerminal::handleSignals() {
@@ -246,8 +157,7 @@ bool PosixTerminal::handleSignals() {
     }
     if (signals_->takeResize()) {
         readSize();
-        shown_.reset();
-        tooSmallShown_ = false;
+        windowChanged(rows_, columns_);
     }
     return reentered;
 }
@@ -277,44 +187,17 @@ void PosixTerminal::resumeInForeground() {
 void PosixTerminal::resume() {
     enterRawMode();
     readSize();
-    shown_.reset();
-    tooSmallShown_ = false;
-}
-
-void PosixTerminal::present(const terminal::TextScreen& screen) {
-    draw(screen);
-    ringOwedBell();
-}
-
-void PosixTerminal::ringOwedBell() {
-    if (!bellPending_) return;
-    bellPending_ = false;
-    send("\a");
-}
-
-void PosixTerminal::draw(const terminal::TextScreen& screen) {
-    if (!terminal::gameFits(rows_, columns_)) {
-        if (!tooSmallShown_) {
-            send(terminal::tooSmallScreen(utf8_));
-            tooSmallShown_ = true;
-            shown_.reset();
-        }
-        return;
-    }
-    if (shown_ && *shown_ == screen) return;
-    const terminal::PresentOptions options{utf8_, rows_, columns_, backgroundColorErase_,
-                                 singleByte_ ? &singleByte_->output : nullptr};
-    send(terminal::presentFrame(shown_ ? &*shown_ : nullptr, screen, options, &shape_));
-    shown_ = screen;
+    windowChanged(rows_, columns_);
 }
 
 void PosixTerminal::send(std::string_view bytes) {
-    if (terminating_) return;
-    writer_->write(bytes, signals_->wakeFd(), [this] {
+    if (endingBySignal()) return;
+    const bool sent = writer_->write(bytes, signals_->wakeFd(), [this] {
         signals_->drainWakeups();
         if (const int signo = signals_->takeTermination()) endBySignal(signo);
         deferredSignals_ = true;  // a resize is drawn once the output flows again
     });
+    if (!sent) throw terminal::OutputLost();
 }
 
 }  // namespace tty

@@ -49,22 +49,23 @@ long TerminalOutput::writeSome(std::string_view bytes) noexcept {
     }
 }
 
-void TerminalOutput::write(std::string_view bytes, int wakeFd, const std::function<void()>& onWake) {
+bool TerminalOutput::write(std::string_view bytes, int wakeFd, const std::function<void()>& onWake) {
     while (!bytes.empty()) {
         pollfd fds[2] = {{fd_, POLLOUT, 0}, {wakeFd, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
-            return;
+            return false;
         }
         if (fds[1].revents != 0) onWake();
         if (fds[0].revents & POLLOUT) {
             const long n = writeSome(bytes);
-            if (n < 0) return;
+            if (n < 0) return false;
             bytes.remove_prefix(static_cast<std::size_t>(n));
         } else if (fds[0].revents != 0) {
-            return;  // the terminal went away; reading will tell
+            return false;  // the terminal went away
         }
     }
+    return true;
 }
 
 void TerminalOutput::writeBounded(std::string_view bytes, int timeoutMs) noexcept {

@@ -22,10 +22,10 @@ public:
     // Where the bytes go, for the restore after a crash.
     int fd() const { return fd_; }
 
-    // Writes all of `bytes`, unless the terminal goes away. While it takes
-    // nothing, waits for room and for `wakeFd`, and calls `onWake` whenever
-    // `wakeFd` is readable; `onWake` may throw to give up the write.
-    void write(std::string_view bytes, int wakeFd, const std::function<void()>& onWake);
+    // Writes all of `bytes`; false when the terminal went away or refused
+    // them. While it takes nothing, waits for room and for `wakeFd`, and calls
+    // `onWake` whenever `wakeFd` is readable; `onWake` may throw to give up.
+    bool write(std::string_view bytes, int wakeFd, const std::function<void()>& onWake);
     // Writes what the terminal takes within `timeoutMs`. Never throws.
     void writeBounded(std::string_view bytes, int timeoutMs) noexcept;
 

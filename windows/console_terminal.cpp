@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "terminal/presenter.h"
+#include "terminal/console_cells.h"
 #include "terminal/window_sequences.h"
-#include "windows/console_cells.h"
 #include "windows/key_events.h"
 
 namespace windows {
@@ -21,6 +20,10 @@ namespace {
 
 using terminal::Key;
 using terminal::KeyCode;
+
+// The cells' attributes are the console's own bits.
+static_assert(FOREGROUND_BLUE == 0x01 && FOREGROUND_GREEN == 0x02 && FOREGROUND_RED == 0x04 &&
+              FOREGROUND_INTENSITY == 0x08 && BACKGROUND_BLUE == 0x10);
 
 constexpr DWORD kGameOutputMode =
     ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
@@ -35,6 +38,9 @@ DWORD gameInputMode(DWORD saved) {
 // A probe that moves nothing on a console that processes sequences; Wine's
 // console stores it as four characters.
 constexpr std::string_view kProbe = "\x1b[0m";
+
+// Consoles erase in the current colours; the size is the window's.
+constexpr terminal::PresentOptions kConsoleDrawing{.utf8 = true, .backgroundColorErase = true};
 
 COORD cursorOf(HANDLE output) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
@@ -51,18 +57,13 @@ void SavedConsole::restore() const {
 }
 
 ConsoleTerminal::ConsoleTerminal(HANDLE input, HANDLE output, ConsoleEvents& events)
-    : input_(input), output_(output), events_(events) {}
+    : FrontEnd(kConsoleDrawing), input_(input), output_(output), events_(events) {}
 
-ConsoleTerminal::~ConsoleTerminal() {
-    try {
-        release();
-    } catch (...) {
-    }
-}
+ConsoleTerminal::~ConsoleTerminal() { release(); }
 
 void ConsoleTerminal::open() {
     if (open_) return;
-    saved_ = SavedConsole{input_, output_, 0, 0, 0};
+    saved_ = SavedConsole{.input = input_, .output = output_};
     if (!GetConsoleMode(input_, &saved_.inputMode) || !GetConsoleMode(output_, &saved_.outputMode))
         throw InputModeUnavailable();
     DWORD now = 0;
@@ -82,89 +83,39 @@ void ConsoleTerminal::open() {
         throw InputModeUnavailable();
     }
     open_ = true;
-    ending_ = false;
-    bellPending_ = false;
     const COORD before = cursorOf(output_);
     send(kProbe);
     const COORD after = cursorOf(output_);
     way_ = before.X == after.X && before.Y == after.Y ? ConsoleOutput::Sequences : ConsoleOutput::Cells;
     readSize();
+    startShowing(rows_, columns_);
     if (way_ == ConsoleOutput::Sequences) {
         send(terminal::enterSequence(rows_));
     } else {
         const CONSOLE_CURSOR_INFO hidden{saved_.cursor.dwSize, FALSE};
         SetConsoleCursorInfo(output_, &hidden);
     }
-    shown_.reset();
-    tooSmallShown_ = false;
 }
 
-void ConsoleTerminal::close(const terminal::TextScreen& finalScreen) {
-    if (!open_) return;
-    if (!ending_) present(finalScreen);
-    release();
-}
-
-void ConsoleTerminal::release() {
+void ConsoleTerminal::release() noexcept {
+    stopShowing();
     if (!open_) return;
     open_ = false;
     try {
         leave();
-    } catch (const terminal::InputEnded&) {
+    } catch (const terminal::OutputLost&) {
     }
     saved_.restore();
     // Keys meant for the game do not reach the shell.
     FlushConsoleInputBuffer(input_);
 }
 
-void ConsoleTerminal::takeWaitingKeys(std::deque<Key>& keys) {
-    if (open_) {
-        while (pump(0)) {
-        }
-    }
-    keys.insert(keys.end(), decoded_.begin(), decoded_.end());
-    decoded_.clear();
-}
-
-Key ConsoleTerminal::waitForKeyPress(const terminal::TextScreen& screen) {
-    if (!open_) throw std::logic_error("console not open");
-    for (;;) {
-        if (!decoded_.empty()) {
-            const Key key = decoded_.front();
-            decoded_.pop_front();
-            return key;
-        }
-        while (decoded_.empty() && pump(0)) {
-        }
-        if (!decoded_.empty()) continue;
-        present(screen);
-        pump(INFINITE);
-    }
-}
-
-// One bell for whatever was refused until the input has been read to its end
-// or the console draws: a paste of refused keys rings at most once a read.
-void ConsoleTerminal::beep() {
-    if (open_) bellPending_ = true;
-}
-
-void ConsoleTerminal::ringOwedBell() {
-    if (!bellPending_) return;
-    bellPending_ = false;
-    send("\a");
-}
-
-bool ConsoleTerminal::pump(DWORD timeoutMs) {
+bool ConsoleTerminal::pump(terminal::Wait wait) {
     // What came meanwhile (a Ctrl+C during a frame) is not waited past.
-    const std::size_t waiting = decoded_.size();
-    takeEvents();
-    if (decoded_.size() != waiting) return true;
+    if (takeEvents()) return true;
     const HANDLE handles[2] = {input_, events_.wakeEvent()};
-    const DWORD ready = WaitForMultipleObjects(2, handles, FALSE, timeoutMs);
-    if (ready == WAIT_TIMEOUT) {
-        ringOwedBell();
-        return false;
-    }
+    const DWORD ready = WaitForMultipleObjects(2, handles, FALSE, wait == terminal::Wait::None ? 0 : INFINITE);
+    if (ready == WAIT_TIMEOUT) return false;
     if (ready == WAIT_OBJECT_0 + 1) {
         takeEvents();
         return true;
@@ -174,18 +125,16 @@ bool ConsoleTerminal::pump(DWORD timeoutMs) {
     return true;
 }
 
-void ConsoleTerminal::takeEvents() {
+bool ConsoleTerminal::takeEvents() {
     events_.rearm();
-    if (const int event = events_.ending(); event >= 0) {
-        ending_ = true;
-        throw terminal::TerminatedBySignal(event);
-    }
-    if (!events_.interrupted()) return;
+    if (const int event = events_.ending(); event >= 0) endBySignal(event);
+    if (!events_.interrupted()) return false;
     // The keys typed before it are in the input already; they come first.
     readInput();
     std::deque<Key> keys;
     for (int n = events_.takeInterrupts(); n > 0; --n) keys.push_back(Key{KeyCode::CtrlC, 0});
     admit(keys);
+    return true;
 }
 
 void ConsoleTerminal::readInput() {
@@ -207,27 +156,10 @@ void ConsoleTerminal::readInput() {
         } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
             // Admitted under the size the keys were typed at.
             admit(keys);
-            if (readSize()) {
-                shown_.reset();
-                tooSmallShown_ = false;
-            }
+            if (readSize()) windowChanged(rows_, columns_);
         }
     }
     admit(keys);
-}
-
-void ConsoleTerminal::admit(std::deque<Key>& keys) {
-    bool dropped = false;
-    for (const Key& key : keys) {
-        // While the request for a larger window is on view the player cannot
-        // see what a key would do.
-        if (terminal::gameFits(rows_, columns_) || key.code == KeyCode::CtrlC)
-            decoded_.push_back(key);
-        else
-            dropped = true;
-    }
-    keys.clear();
-    if (dropped) beep();
 }
 
 bool ConsoleTerminal::readSize() {
@@ -242,41 +174,20 @@ bool ConsoleTerminal::readSize() {
     return true;
 }
 
-void ConsoleTerminal::present(const terminal::TextScreen& screen) {
-    draw(screen);
-    ringOwedBell();
+void ConsoleTerminal::beforeFrame() {
+    if (readSize()) windowChanged(rows_, columns_);
 }
 
-void ConsoleTerminal::draw(const terminal::TextScreen& screen) {
-    // A console that sends no resize event (only the height changed, a
-    // window smaller than its buffer) is measured at every frame.
-    if (readSize()) {
-        shown_.reset();
-        tooSmallShown_ = false;
-    }
-    if (!terminal::gameFits(rows_, columns_)) {
-        if (!tooSmallShown_) {
-            showTooSmall();
-            tooSmallShown_ = true;
-            shown_.reset();
-        }
-        return;
-    }
-    if (shown_ && *shown_ == screen) return;
-    if (way_ == ConsoleOutput::Cells) {
-        drawCells(screen);
-        shown_ = screen;
-        return;
-    }
-    // Consoles erase in the current colours.
-    const terminal::PresentOptions options{true, rows_, columns_, true, nullptr};
-    send(terminal::presentFrame(shown_ ? &*shown_ : nullptr, screen, options, &shape_));
-    shown_ = screen;
+void ConsoleTerminal::showFrame(const terminal::TextScreen* last, const terminal::TextScreen& next) {
+    if (way_ == ConsoleOutput::Cells)
+        drawCells(next);
+    else
+        FrontEnd::showFrame(last, next);
 }
 
 void ConsoleTerminal::showTooSmall() {
     if (way_ == ConsoleOutput::Sequences) {
-        send(terminal::tooSmallScreen(true));
+        FrontEnd::showTooSmall();
         return;
     }
     // The notice's two lines on a cleared window, in the user's colours.
@@ -288,11 +199,9 @@ void ConsoleTerminal::showTooSmall() {
         FillConsoleOutputCharacterW(output_, L' ', width, COORD{window_.Left, row}, &done);
         FillConsoleOutputAttribute(output_, saved_.attributes, width, COORD{window_.Left, row}, &done);
     }
-    const std::string text = terminal::tooSmallScreen(true);
-    const std::string_view lines = std::string_view(text).substr(text.find("\x1b[2J") + 4);
-    const auto lineEnd = lines.find("\r\n");
+    const terminal::TooSmallNotice notice = terminal::tooSmallNotice(true);
     SHORT row = window_.Top;
-    for (std::string_view line : {lines.substr(0, lineEnd), lines.substr(lineEnd + 2)}) {
+    for (std::string_view line : {notice.first, notice.second}) {
         if (row > window_.Bottom) break;
         std::wstring wide(line.size(), L'\0');
         const int units = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), wide.data(),
@@ -305,7 +214,7 @@ void ConsoleTerminal::showTooSmall() {
 
 // The whole screen in one call; the console only redraws what changed.
 void ConsoleTerminal::drawCells(const terminal::TextScreen& screen) {
-    const ConsoleCells cells = cellsOf(screen);
+    const terminal::ConsoleCells cells = terminal::cellsOf(screen);
     std::vector<CHAR_INFO> infos(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         infos[i].Char.UnicodeChar = static_cast<WCHAR>(cells[i].character);
@@ -316,8 +225,8 @@ void ConsoleTerminal::drawCells(const terminal::TextScreen& screen) {
     SMALL_RECT area{window_.Left, window_.Top, static_cast<SHORT>(window_.Left + columns - 1),
                     static_cast<SHORT>(window_.Top + rows - 1)};
     if (!WriteConsoleOutputW(output_, infos.data(), COORD{terminal::kColumns, terminal::kRows}, COORD{0, 0}, &area))
-        throw terminal::InputEnded();
-    const CellPosition at = cursorCellOf(screen);
+        throw terminal::OutputLost();
+    const terminal::CellPosition at = terminal::cursorCellOf(screen);
     SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(window_.Left + at.column),
                                             static_cast<SHORT>(window_.Top + at.row)});
     const terminal::TextCursor shape = screen.textCursor();
@@ -347,7 +256,7 @@ void ConsoleTerminal::send(std::string_view bytes) {
         DWORD written = 0;
         const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 16));
         if (!WriteFile(output_, bytes.data(), piece, &written, nullptr) || written == 0)
-            throw terminal::InputEnded();
+            throw terminal::OutputLost();
         bytes.remove_prefix(written);
     }
 }

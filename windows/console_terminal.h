@@ -1,19 +1,18 @@
-// The Windows console as the game's terminal: output drawn by the presenter
-// through virtual-terminal processing in UTF-8, input read as key events
-// (ReadConsoleInputW), resizes redrawn, and Ctrl+C, Ctrl+Break and the end of
-// the console seen through ConsoleEvents. Waiting blocks on the input handle
-// and the events' wake event together.
+// The Windows console as the game's terminal, on the shared front-end rules
+// (terminal/front_end.h): output drawn by the presenter through
+// virtual-terminal processing in UTF-8, or cell by cell, input read as key
+// events (ReadConsoleInputW), and Ctrl+C, Ctrl+Break and the end of the
+// console seen through ConsoleEvents. Waiting blocks on the input handle and
+// the events' wake event together.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
-#include <deque>
-#include <optional>
 #include <stdexcept>
 #include <string_view>
 
-#include "terminal/terminal.h"
+#include "terminal/front_end.h"
 #include "terminal/text_screen.h"
 #include "windows/console_events.h"
 
@@ -42,10 +41,10 @@ struct SavedConsole {
 };
 
 // How frames reach the console: as the presenter's sequences, or, where the
-// console prints the sequences as text, cell by cell (windows/console_cells.h).
+// console prints the sequences as text, cell by cell (terminal/console_cells.h).
 enum class ConsoleOutput : std::uint8_t { Sequences, Cells };
 
-class ConsoleTerminal final : public terminal::Terminal {
+class ConsoleTerminal final : public terminal::FrontEnd {
 public:
     // The handles stay the caller's.
     ConsoleTerminal(HANDLE input, HANDLE output, ConsoleEvents& events);
@@ -56,49 +55,39 @@ public:
     // Throws VirtualTerminalUnavailable or InputModeUnavailable, with the
     // console as it was.
     void open() override;
-    void close(const terminal::TextScreen& finalScreen) override;
-    void takeWaitingKeys(std::deque<terminal::Key>& keys) override;
-    terminal::Key waitForKeyPress(const terminal::TextScreen& screen) override;
-    void beep() override;
 
-    // Puts the console back without drawing anything more. Idempotent.
-    void release();
+    void release() noexcept override;
 
 private:
-    // One wait for input or an event (INFINITE or 0); false when nothing came.
-    bool pump(DWORD timeoutMs);
+    // One wait for input or an event; false when nothing came. Key events
+    // come whole, so there is no quiet time to wait.
+    bool pump(terminal::Wait wait) override;
+    void send(std::string_view bytes) override;
+    void showFrame(const terminal::TextScreen* last, const terminal::TextScreen& next) override;
+    void showTooSmall() override;
+    // A console whose buffer is larger than its window sends no event when
+    // only the window changes: it is measured before every frame.
+    void beforeFrame() override;
+
     void readInput();
-    void takeEvents();
-    // Keys to the queue, or dropped with a beep while the notice is on view.
-    void admit(std::deque<terminal::Key>& keys);
+    // True when a Ctrl+C or Ctrl+Break came.
+    bool takeEvents();
     // The console window's size; true when it changed.
     bool readSize();
-    // The frame, then the bell if one is owed.
-    void present(const terminal::TextScreen& screen);
-    void draw(const terminal::TextScreen& screen);
-    void ringOwedBell();
-    void showTooSmall();
     void drawCells(const terminal::TextScreen& screen);
     // Gives the window back: the user's colours and cursor, on a blank row
     // below the game's.
     void leave();
-    void send(std::string_view bytes);
 
     const HANDLE input_;
     const HANDLE output_;
     ConsoleEvents& events_;
     bool open_ = false;
-    bool ending_ = false;
     SavedConsole saved_;
     ConsoleOutput way_ = ConsoleOutput::Sequences;
     SMALL_RECT window_{0, 0, terminal::kColumns - 1, terminal::kRows - 1};
     int rows_ = terminal::kRows;
     int columns_ = terminal::kColumns;
-    std::deque<terminal::Key> decoded_;
-    std::optional<terminal::TextScreen> shown_;  // empty: the console's contents are unknown
-    terminal::TextCursor shape_ = terminal::TextCursor::Hidden;
-    bool tooSmallShown_ = false;
-    bool bellPending_ = false;
 };
 
 }  // namespace windows

@@ -1,19 +1,18 @@
 // The screen as console cells: characters through code page 852, colours as
 // console attributes, and where the console cursor goes.
-#include "windows/console_cells.h"
+#include "terminal/console_cells.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include "text/cp852.h"
 
 namespace {
 
 using terminal::TextScreen;
-using windows::cellsOf;
-using windows::cursorCellOf;
+using terminal::cellsOf;
+using terminal::cursorCellOf;
 
-const windows::ConsoleCell& at(const windows::ConsoleCells& cells, int row, int column) {
+const terminal::ConsoleCell& at(const terminal::ConsoleCells& cells, int row, int column) {
     return cells[static_cast<std::size_t>((row - 1) * terminal::kColumns + column - 1)];
 }
 
@@ -26,20 +25,20 @@ TEST(ConsoleCells, CharactersAndColoursAsTheConsoleTakesThem) {
     screen.moveCursor(24, 80);
     screen.writeText(std::string_view("\x01", 1));
     const auto cells = cellsOf(screen);
-    constexpr WORD kTitle = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE | FOREGROUND_INTENSITY | BACKGROUND_BLUE;
-    constexpr WORD kText = FOREGROUND_RED | FOREGROUND_BLUE | FOREGROUND_INTENSITY | BACKGROUND_BLUE;
-    EXPECT_EQ(at(cells, 1, 1), (windows::ConsoleCell{u'Ž', kTitle}));
-    EXPECT_EQ(at(cells, 1, 3), (windows::ConsoleCell{u'k', kTitle}));
-    EXPECT_EQ(at(cells, 1, 5), (windows::ConsoleCell{u'░', kTitle}));
-    EXPECT_EQ(at(cells, 1, 6), (windows::ConsoleCell{u'▓', kTitle}));
+    constexpr std::uint16_t kTitle = 0x0F | 0x10;  // bright white on blue: the console's attribute bits
+    constexpr std::uint16_t kText = 0x0D | 0x10;   // light magenta on blue
+    EXPECT_EQ(at(cells, 1, 1), (terminal::ConsoleCell{u'Ž', kTitle}));
+    EXPECT_EQ(at(cells, 1, 3), (terminal::ConsoleCell{u'k', kTitle}));
+    EXPECT_EQ(at(cells, 1, 5), (terminal::ConsoleCell{u'░', kTitle}));
+    EXPECT_EQ(at(cells, 1, 6), (terminal::ConsoleCell{u'▓', kTitle}));
     // Blanks keep the colours they were cleared in; a control byte shows its glyph.
-    EXPECT_EQ(at(cells, 12, 40), (windows::ConsoleCell{u' ', kTitle}));
-    EXPECT_EQ(at(cells, 24, 80), (windows::ConsoleCell{u'☺', kText}));
+    EXPECT_EQ(at(cells, 12, 40), (terminal::ConsoleCell{u' ', kTitle}));
+    EXPECT_EQ(at(cells, 24, 80), (terminal::ConsoleCell{u'☺', kText}));
 }
 
 TEST(ConsoleCells, AFreshScreenIsLightGreyOnBlack) {
     EXPECT_EQ(at(cellsOf(TextScreen{}), 1, 1),
-              (windows::ConsoleCell{u' ', FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE}));
+              (terminal::ConsoleCell{u' ', 0x07}));
 }
 
 TEST(ConsoleCells, TheCursorStandsOnItsCellOrOnTheLastColumnBehindIt) {
