@@ -13,10 +13,11 @@ EM_JS(void, jsWrite, (const char* bytes, std::size_t length), {
     Module.page.write(HEAPU8.slice(bytes, bytes + length));
 });
 
-EM_JS(std::size_t, jsTakeInput, (std::uint8_t* buffer, std::size_t capacity), {
+// The length, with bit 31 set when the event's bytes end there.
+EM_JS(std::uint32_t, jsTakeInput, (std::uint8_t* buffer, std::size_t capacity), {
     const input = Module.page.takeInput(capacity);
-    HEAPU8.set(input, buffer);
-    return input.length;
+    HEAPU8.set(input.bytes, buffer);
+    return (input.bytes.length | (input.ended ? 0x80000000 : 0)) >>> 0;
 });
 
 EM_ASYNC_JS(int, jsWaitForInput, (int timeoutMs), {
@@ -52,7 +53,11 @@ void writeToPage(std::string_view bytes) {
     if (!bytes.empty()) jsWrite(bytes.data(), bytes.size());
 }
 
-std::size_t takePageInput(std::uint8_t* buffer, std::size_t capacity) { return jsTakeInput(buffer, capacity); }
+PageInput takePageInput(std::uint8_t* buffer, std::size_t capacity) {
+    constexpr std::uint32_t kEnded = 0x80000000u;
+    const std::uint32_t taken = jsTakeInput(buffer, capacity);
+    return {.length = taken & ~kEnded, .eventEnded = (taken & kEnded) != 0};
+}
 
 bool waitForPageInput(int timeoutMs) { return jsWaitForInput(timeoutMs) != 0; }
 

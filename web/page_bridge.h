@@ -13,9 +13,15 @@ namespace web {
 
 // Hands terminal bytes (UTF-8 and escape sequences) to xterm.js.
 void writeToPage(std::string_view bytes);
-// Moves up to `capacity` of the input bytes xterm.js has given into `buffer`;
-// never waits. Returns how many.
-std::size_t takePageInput(std::uint8_t* buffer, std::size_t capacity);
+// Input comes as xterm.js gives it: the bytes of one key event, or of one
+// paste, at a time.
+struct PageInput {
+    std::size_t length = 0;
+    bool eventEnded = false;  // the last of one event's bytes
+};
+// Moves up to `capacity` of the bytes of the oldest event not yet taken into
+// `buffer`; never waits.
+PageInput takePageInput(std::uint8_t* buffer, std::size_t capacity);
 // Waits until input is there (at once if it already is) or `timeoutMs` has
 // passed (-1: no limit). True when there is input.
 bool waitForPageInput(int timeoutMs);

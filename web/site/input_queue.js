@@ -1,5 +1,7 @@
 // Bytes typed into xterm.js wait here until the game's terminal takes them, in
-// the pieces they came in, so a pasted megabyte costs no more than its copy.
+// the pieces they came in: each is one key event or one paste, which the game
+// decodes whole, so an Esc and the key typed just after it stay two keys. A
+// pasted megabyte costs no more than its copy.
 // `onIdleChange` learns when the game starts or stops waiting for a key with
 // nothing left to take (the page's data-game attribute shows it to scripts).
 export class InputQueue {
@@ -21,21 +23,18 @@ export class InputQueue {
     this.wake(true);
   }
 
+  // Up to `capacity` bytes of the oldest piece; `ended` once its last byte is taken.
   take(capacity) {
-    const out = new Uint8Array(capacity);
-    let length = 0;
-    while (length < capacity && this.pieces.length) {
-      const piece = this.pieces[0];
-      const part = piece.subarray(this.offset, this.offset + capacity - length);
-      out.set(part, length);
-      length += part.length;
-      this.offset += part.length;
-      if (this.offset === piece.length) {
-        this.pieces.shift();
-        this.offset = 0;
-      }
+    if (!this.pieces.length) return { bytes: new Uint8Array(0), ended: false };
+    const piece = this.pieces[0];
+    const bytes = piece.slice(this.offset, this.offset + capacity);
+    this.offset += bytes.length;
+    const ended = this.offset === piece.length;
+    if (ended) {
+      this.pieces.shift();
+      this.offset = 0;
     }
-    return out.subarray(0, length);
+    return { bytes, ended };
   }
 
   wait(timeoutMs) {

@@ -54,6 +54,17 @@ test('with a selection Ctrl+C copies it and the game goes on; Ctrl+V and Ctrl+Sh
   await expectRow(page, 20, MENU_PROMPT + '55*Break*');
 });
 
+test('Esc and the keys typed just after it are each their own key, never Alt with a key', async () => {
+  const page = await suite.openPage();
+  await page.press(['F1', 'abc']);
+  await expectRow(page, 20, MENU_PROMPT + 'abc');
+  // Well within a terminal's quiet time: a byte stream would read Esc 1 as Alt+1.
+  await page.page.keyboard.press('Escape');
+  await page.page.keyboard.type('10');
+  await page.settled();
+  await expectRow(page, 20, MENU_PROMPT + '10');
+});
+
 test('a paste of a megabyte is taken as typing, without hanging the page', async () => {
   const page = await clipboardPage();
   await page.press(['F1', '8', 'Enter']);
