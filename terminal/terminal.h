@@ -1,5 +1,7 @@
 // What the console needs of a terminal: show a frame, hand over key presses,
-// beep. The real one drives a POSIX tty; tests use a scripted one.
+// beep. The front ends (a POSIX tty, a Windows console, a web page) implement
+// it through terminal::FrontEnd (terminal/front_end.h), which holds the rules
+// they share; tests use a scripted one.
 #pragma once
 
 #include <deque>
@@ -23,7 +25,7 @@ public:
     // Appends to `keys` every key that has already arrived, without waiting.
     virtual void takeWaitingKeys(std::deque<Key>& keys) = 0;
     // Shows `screen` (if anything changed) and blocks until the next key press.
-    // Throws InputEnded or TerminatedBySignal.
+    // Throws InputEnded, OutputLost or TerminatedBySignal.
     virtual Key waitForKeyPress(const TextScreen& screen) = 0;
 
     virtual void beep() = 0;
