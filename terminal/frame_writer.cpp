@@ -144,7 +144,7 @@ void FrameWriter::clearScreen(std::uint8_t bg) {
     setColors(fg_ != kUnknown ? fg_ : next_.foreground(), bg);
     // Some terminals home the cursor on a clear, so it is taken there first and
     // stands in the same place on all of them.
-    moveTo(1, 1, false);
+    moveTo(1, 1, Drag::KeepShown);
     out_ += kClearScreen;
     held_ = Held::Blanks;
     blankBackground_ = bg;
@@ -153,7 +153,7 @@ void FrameWriter::clearScreen(std::uint8_t bg) {
 void FrameWriter::clearFrom(int row, std::uint8_t bg) {
     hideCursor();
     setColors(fg_ != kUnknown ? fg_ : next_.foreground(), bg);
-    moveTo(row, 1, false);
+    moveTo(row, 1, Drag::KeepShown);
     out_ += kClearToScreenEnd;
     clearedFrom_ = row;
     blankBackground_ = bg;
@@ -164,7 +164,7 @@ void FrameWriter::clearToDefault() {
     out_ += kResetAttributes;
     fg_ = bg_ = kUnknown;
     resetAttributes_ = false;
-    moveTo(1, 1, false);
+    moveTo(1, 1, Drag::KeepShown);
     out_ += kClearScreen;
     held_ = Held::Nothing;
 }
@@ -218,7 +218,7 @@ bool FrameWriter::drawDifferences(std::size_t limit) {
                 column = end;
                 continue;
             }
-            moveTo(row, column, true);
+            moveTo(row, column, Drag::MayHide);
             put(row, column);
             ++column;
             // The changed characters right behind it in the same colours go out
@@ -241,9 +241,9 @@ void FrameWriter::finish() {
         // The game's cursor waits behind the last column, which no terminal can
         // show: the terminal's stands at the last column, with or without a
         // pending wrap, and is moved only when it is elsewhere.
-        if (row_ != row || column_ != terminalColumns_) moveTo(row, terminalColumns_, false);
+        if (row_ != row || column_ != terminalColumns_) moveTo(row, terminalColumns_, Drag::KeepShown);
     } else {
-        moveTo(row, column, false);
+        moveTo(row, column, Drag::KeepShown);
     }
     const TextCursor wanted = next_.textCursor();
     if (wanted == TextCursor::Hidden) {
@@ -261,10 +261,10 @@ void FrameWriter::hideCursor() {
     visible_ = false;
 }
 
-void FrameWriter::moveTo(int row, int column, bool mayHide) {
+void FrameWriter::moveTo(int row, int column, Drag drag) {
     if (row_ == row && column_ == column && !wrapPending_) return;
     // Drawing elsewhere would drag the visible cursor across the screen.
-    if (mayHide && visible_ && row != row_) hideCursor();
+    if (drag == Drag::MayHide && visible_ && row != row_) hideCursor();
     Step first, second, third;
     int best = cupLength(row, column);
     if (row_ != kUnknown) {
@@ -407,7 +407,7 @@ int FrameWriter::eraseRun(int row, int column, const HeldRow& held) {
         noEraseBefore_ = end;
         return 0;
     }
-    moveTo(row, column, true);
+    moveTo(row, column, Drag::MayHide);
     setColors(fg_ != kUnknown ? fg_ : first.fg, first.bg);
     if (toEdge)
         out_ += kClearToLineEnd;

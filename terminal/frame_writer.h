@@ -102,7 +102,10 @@ private:
         int length = 0;
         std::string cells;  // of the rewrites
     };
-    void moveTo(int row, int column, bool mayHide);
+    // Drawing may hide a visible cursor that would be dragged across rows;
+    // placing the frame's own cursor never does.
+    enum class Drag : std::uint8_t { MayHide, KeepShown };
+    void moveTo(int row, int column, Drag drag);
     void emit(const Step& step);
     Step verticalMove(int to) const;
     Step horizontalMove(int row, int to, int limit) const;

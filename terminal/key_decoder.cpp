@@ -107,7 +107,12 @@ Key cursorSequence(KeyCode code, const Parameters& p) {
     return withCtrl(code, hasCtrl(modifier));
 }
 
-std::optional<Key> decodeSequence(bool csi, const std::uint8_t* bytes, std::size_t length, std::uint8_t final) {
+// ESC [ (CSI) or ESC O (SS3): the same final byte means different keys.
+enum class Introducer : std::uint8_t { Csi, Ss3 };
+
+std::optional<Key> decodeSequence(Introducer introducer, const std::uint8_t* bytes, std::size_t length,
+                                  std::uint8_t final) {
+    const bool csi = introducer == Introducer::Csi;
     const Parameters p = parse(bytes, length);
     if (!p.plain) return kOther;
     if (auto code = cursorKey(final)) return cursorSequence(*code, p);
@@ -234,7 +239,7 @@ void KeyDecoder::feedSequence(std::uint8_t byte, std::deque<Key>& keys) {
     if (byte == '$' && state_ == State::Csi && length_ > 0 && !overflow_ &&
         std::all_of(buffer_, buffer_ + length_, [](std::uint8_t b) { return b >= '0' && b <= '9'; })) {
         state_ = State::Ground;
-        if (auto key = decodeSequence(true, buffer_, length_, '~')) keys.push_back(*key);
+        if (auto key = decodeSequence(Introducer::Csi, buffer_, length_, '~')) keys.push_back(*key);
         return;
     }
     if (byte >= 0x20 && byte <= 0x3F) {
@@ -253,7 +258,8 @@ void KeyDecoder::feedSequence(std::uint8_t byte, std::deque<Key>& keys) {
             mouseBytesLeft_ = 3;
             return;
         }
-        if (auto key = decodeSequence(csi, buffer_, length_, byte)) keys.push_back(*key);
+        if (auto key = decodeSequence(csi ? Introducer::Csi : Introducer::Ss3, buffer_, length_, byte))
+            keys.push_back(*key);
         return;
     }
     feedGround(byte, keys);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -42,9 +43,12 @@ int digitValue(int c, int radix) {
 
 bool isMark(int c) { return c == '!' || c == '#' || c == '%' || c == '&'; }
 
+// A typed answer may have blanks between its parts; a saved-game item may not.
+enum class Blanks : std::uint8_t { Skipped, Kept };
+
 class Cursor {
 public:
-    Cursor(std::string_view text, bool skipBlanks) : text_(text), skipBlanks_(skipBlanks) {}
+    Cursor(std::string_view text, Blanks blanks) : text_(text), skipBlanks_(blanks == Blanks::Skipped) {}
 
     // The next character (-1 at the end), past blanks when they are ignored.
     int peek() {
@@ -132,8 +136,8 @@ void scanDecimal(Cursor& in, Scanned& s) {
     }
 }
 
-Scanned scan(std::string_view text, bool skipBlanks) {
-    Cursor in(text, skipBlanks);
+Scanned scan(std::string_view text, Blanks blanks) {
+    Cursor in(text, blanks);
     Scanned s;
     if (in.peek() == '&') {
         in.take();
@@ -208,7 +212,7 @@ bool markFits(const Scanned& s) {
 }  // namespace
 
 TypedNumber readTypedNumber(std::string_view line) {
-    const Scanned s = scan(line, true);
+    const Scanned s = scan(line, Blanks::Skipped);
     if (line.find_first_not_of(' ', s.end) != std::string_view::npos) return {NumberOutcome::FormFault, 0};
     if (!markFits(s)) return {NumberOutcome::TypeMismatch, 0};
     const auto value = nearest<float>(s);
@@ -217,7 +221,7 @@ TypedNumber readTypedNumber(std::string_view line) {
 }
 
 NumberItem readNumberItem(std::string_view item) {
-    const Scanned s = scan(item, false);
+    const Scanned s = scan(item, Blanks::Kept);
     NumberItem result;
     result.typeMismatch = !markFits(s);
     result.single = nearest<float>(s);

@@ -51,10 +51,9 @@ bool inForeground(int fd) {
 
 }  // namespace
 
-PosixTerminal::PosixTerminal(int input, int output, bool utf8, bool backgroundColorErase,
-                             const std::optional<terminal::SingleByteCodeset>& singleByte)
-    : FrontEnd({.utf8 = utf8, .backgroundColorErase = backgroundColorErase},
-               utf8 ? std::nullopt : singleByte),
+PosixTerminal::PosixTerminal(int input, int output, const Traits& traits)
+    : FrontEnd({.utf8 = traits.utf8, .backgroundColorErase = traits.backgroundColorErase},
+               traits.utf8 ? std::nullopt : traits.singleByte),
       input_(input),
       output_(output) {}
 

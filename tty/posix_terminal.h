@@ -28,11 +28,15 @@ struct RawModeUnavailable : std::runtime_error {
 
 class PosixTerminal final : public terminal::FrontEnd {
 public:
+    // What the terminal is known to do, from the locale and TERM.
+    struct Traits {
+        bool utf8 = true;
+        bool backgroundColorErase = false;  // erases in the current background
+        // The tables of a single-byte codeset, used when not `utf8`.
+        std::optional<terminal::SingleByteCodeset> singleByte = std::nullopt;
+    };
     // `input` and `output` are the tty's descriptors; they stay the caller's.
-    // `backgroundColorErase`: the terminal erases in the current background.
-    // `singleByte`: the tables of a single-byte codeset, used when not `utf8`.
-    PosixTerminal(int input, int output, bool utf8, bool backgroundColorErase = false,
-                  const std::optional<terminal::SingleByteCodeset>& singleByte = std::nullopt);
+    PosixTerminal(int input, int output, const Traits& traits);
     // Gives the terminal back if that has not happened yet.
     ~PosixTerminal() override;
     PosixTerminal(const PosixTerminal&) = delete;

@@ -199,7 +199,7 @@ void ConsoleTerminal::showTooSmall() {
         FillConsoleOutputCharacterW(output_, L' ', width, COORD{window_.Left, row}, &done);
         FillConsoleOutputAttribute(output_, saved_.attributes, width, COORD{window_.Left, row}, &done);
     }
-    const terminal::TooSmallNotice notice = terminal::tooSmallNotice(true);
+    const terminal::TooSmallNotice notice = terminal::tooSmallNotice(drawing().utf8);
     SHORT row = window_.Top;
     for (std::string_view line : {notice.first, notice.second}) {
         if (row > window_.Bottom) break;

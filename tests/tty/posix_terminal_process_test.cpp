@@ -228,7 +228,7 @@ TEST_F(PosixTerminalProcess, CtrlZStopsInTheUsersModesAndDropsWhatCameBehindIt) 
     Pipe ready, keys;
     const pid_t child = startChild([&] {
         setpgid(0, 0);  // stops its own group only
-        tty::PosixTerminal terminal(pty_.user(), pty_.user(), true);
+        tty::PosixTerminal terminal(pty_.user(), pty_.user(), {.utf8 = true});
         terminal.open();
         ready.send('r');
         PseudoTerminal::waitForInput(pty_.user(), 3);
@@ -256,7 +256,7 @@ TEST_F(PosixTerminalProcess, CtrlZStopsInTheUsersModesAndDropsWhatCameBehindIt) 
 TEST_F(PosixTerminalProcess, TerminateGivesTheTerminalBackBeforeItsMessage) {
     const pid_t child = startChild([&]() -> int {
         dup2(pty_.user(), STDERR_FILENO);
-        tty::PosixTerminal terminal(pty_.user(), pty_.user(), true);
+        tty::PosixTerminal terminal(pty_.user(), pty_.user(), {.utf8 = true});
         terminal.open();
         std::terminate();
     });

@@ -113,7 +113,7 @@ protected:
         user_ = pty_.user();
         original_ = pty_.original();
         screen_.writeText("Ahoj");
-        terminal_.emplace(user_, user_, true);
+        terminal_.emplace(user_, user_, PosixTerminal::Traits{.utf8 = true});
     }
 
     void TearDown() override {
