@@ -49,14 +49,15 @@ void moveCircus(Game& game) {
     c.showScreenTitle(" RIDIZA ESTRANZO SIMULÁTOR - menu jet jinam"_cp,
                       {"    Jet do        Náklady + Mzdy zaměstnanců"_cp,
                        "    ----------------------------------------"_cp});
-    int choice = 0;
-    for (const Destination& to : kTravelMenu) {
-        c.writeText(pricedLine(++choice, to.label, kLabelWidth, to.fixedCost) + "    ");
+    const int destinations = static_cast<int>(kTravelMenu.size());
+    for (int choice = 1; choice <= destinations; ++choice) {
+        const Destination& to = kTravelMenu[static_cast<std::size_t>(choice) - 1];
+        c.writeText(pricedLine(choice, to.label, kLabelWidth, to.fixedCost) + "    ");
         console::writeNumber(c, state.wagesPerTurn);
         c.writeLine("Kč"_cp);
     }
     c.writeLine({});
-    askChoice(game, choice, choicePrompt(choice));
+    askChoice(game, destinations, choicePrompt(destinations));
 
     // A move to where the circus stands is made and charged like any other.
     const Destination& to = kTravelMenu[static_cast<std::size_t>(state.menuChoice) - 1];
