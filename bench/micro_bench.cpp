@@ -12,6 +12,7 @@
 #include "terminal/key_decoder.h"
 #include "text/number_format.h"
 #include "terminal/presenter.h"
+#include "app/front_end_facts.h"
 #include "game/game.h"
 
 namespace {
@@ -23,7 +24,7 @@ const std::vector<terminal::TextScreen>& sampleFrames() {
         script.press(bench::keys::kF1);
         script.type("5\r");
         bench::RecordingTerminal terminal(script, true);
-        game::runGame(terminal);
+        game::runGame(terminal, app::terminalProgramFacts());
         return terminal.frames;
     }();
     return frames;

@@ -28,6 +28,7 @@
 #include "bench/pty_session.h"
 #include "bench/recording_terminal.h"
 #include "terminal/presenter.h"
+#include "app/front_end_facts.h"
 #include "game/game.h"
 #include "support/model_terminal.h"
 
@@ -119,7 +120,7 @@ InProcess playInProcess(const KeyScript& script, PresentFunction present = termi
     RecordingTerminal terminal(script, true, present);
     InProcess run;
     try {
-        run.status = game::runGame(terminal);
+        run.status = game::runGame(terminal, app::terminalProgramFacts());
     } catch (...) {
         fs::current_path(home);
         throw;

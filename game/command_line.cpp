@@ -76,19 +76,7 @@ std::string shown(std::string_view argument) {
     return out;
 }
 
-std::string_view guideLine(Guide guide) {
-    switch (guide) {
-    case Guide::ManualPage:
-        return "Návod ke hře: man estranzo"_cp;
-    case Guide::ReadmeFile:
-        return "Návod ke hře: soubor README.txt vedle estranzo.exe"_cp;
-    case Guide::HelpPanel:
-        break;
-    }
-    return "Návod ke hře: tlačítko Nápověda na stránce hry"_cp;
-}
-
-std::string helpText(Guide guide, const ReleaseFacts& release, bool utf8) {
+std::string helpText(std::string_view guideLine, const ReleaseFacts& release, bool utf8) {
     std::string text = lines({usageLine(), "",
                               "estranzo je strategická hra v češtině pro barevný textový terminál 80 × 25:"_cp,
                               "jste ředitelem cestovního cirkusu a nesmíte zkrachovat."_cp, "",
@@ -96,7 +84,7 @@ std::string helpText(Guide guide, const ReleaseFacts& release, bool utf8) {
                              utf8);
     for (const CommandLineOption& option : kCommandLineOptions) appendLine(text, optionLine(option), utf8);
     appendLine(text, "", utf8);
-    appendLine(text, guideLine(guide), utf8);
+    appendLine(text, guideLine, utf8);
     // The addresses are printable ASCII (cmake/release.cmake), the same bytes in code page 852.
     if (!release.homePage.empty())
         appendLine(text, std::string("Domovská stránka: "_cp) + std::string(release.homePage), utf8);
@@ -111,9 +99,10 @@ ReleaseFacts configuredRelease() {
     return {configured::kVersion, configured::kHomePage, configured::kBugAddress};
 }
 
-std::optional<CommandLineReply> replyToArguments(std::span<const std::string_view> arguments, bool utf8,
-                                                 Guide guide, const ReleaseFacts& release) {
+std::optional<CommandLineReply> replyToArguments(std::span<const std::string_view> arguments, Charset charset,
+                                                 const FrontEndFacts& facts, const ReleaseFacts& release) {
     if (arguments.empty()) return std::nullopt;
+    const bool utf8 = charset == Charset::utf8;
     // A wrong argument anywhere wins over a known one before it, as with getopt.
     for (std::string_view argument : arguments) {
         if (findOption(argument)) continue;
@@ -121,17 +110,20 @@ std::optional<CommandLineReply> replyToArguments(std::span<const std::string_vie
         text += shown(argument);
         text += '\n';
         appendLine(text, usageLine(), utf8);
-        return CommandLineReply{kUsageErrorStatus, true, text};
+        return CommandLineReply{.status = kUsageErrorStatus, .toStandardError = true, .text = text};
     }
     switch (findOption(arguments.front())->answer) {
-        case CommandLineAnswer::help: return CommandLineReply{0, false, helpText(guide, release, utf8)};
+        case CommandLineAnswer::help:
+            return CommandLineReply{.status = 0, .toStandardError = false,
+                                    .text = helpText(facts.helpGuide, release, utf8)};
         case CommandLineAnswer::version: break;
     }
-    return CommandLineReply{0, false,
-                            lines({"estranzo " + std::string(release.version),
-                                   "Copyright (c) 2026 The estranzo developers",
-                                   "Licence MIT: hru smíte používat, šířit a upravovat; je bez záruky."_cp},
-                                  utf8)};
+    return CommandLineReply{.status = 0,
+                            .toStandardError = false,
+                            .text = lines({"estranzo " + std::string(release.version),
+                                           "Copyright (c) 2026 The estranzo developers",
+                                           "Licence MIT: hru smíte používat, šířit a upravovat; je bez záruky."_cp},
+                                          utf8)};
 }
 
 }  // namespace game

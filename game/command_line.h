@@ -3,12 +3,13 @@
 // neighbours. Pure, shared by the terminal program and estranzo.exe.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "game/guide.h"
+#include "game/front_end_facts.h"
 
 namespace game {
 
@@ -20,6 +21,9 @@ struct CommandLineReply {
 };
 
 inline constexpr int kUsageErrorStatus = 2;
+
+// The character set of the program's standard streams, as the locale gives it.
+enum class Charset : std::uint8_t { ascii, utf8 };
 
 enum class CommandLineAnswer { help, version };
 
@@ -46,9 +50,10 @@ struct ReleaseFacts {
 // The facts this build was configured with.
 ReleaseFacts configuredRelease();
 
-// No arguments: nothing, the game starts. `arguments` leaves out the program name.
-std::optional<CommandLineReply> replyToArguments(std::span<const std::string_view> arguments, bool utf8,
-                                                 Guide guide = Guide::ManualPage,
+// No arguments: nothing, the game starts. `arguments` leaves out the program name;
+// --help ends with the front end's guide line.
+std::optional<CommandLineReply> replyToArguments(std::span<const std::string_view> arguments, Charset charset,
+                                                 const FrontEndFacts& facts,
                                                  const ReleaseFacts& release = configuredRelease());
 
 }  // namespace game

@@ -2,11 +2,10 @@
 // main menu that is the program's one loop.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 #include "console/console.h"
-#include "game/guide.h"
+#include "game/front_end_facts.h"
 #include "game/random_sequence.h"
 #include "terminal/ways_out.h"
 #include "terminal/terminal.h"
@@ -25,11 +24,9 @@ struct Game {
 // The start-up, the title screen and the main menu until the program ends.
 // Returns the exit status (0 on the game's own ways out); a terminating
 // signal passes through as terminal::TerminatedBySignal, with the console closed.
-// `watch`, when given, learns where the state lives for the run and gets
-// nullptr once the game is over (the web page watches it for unsaved changes).
-using StateWatch = std::function<void(const state::GameState*)>;
-// `guide` says where the title screen sends the player for the rules.
-int runGame(terminal::Terminal& terminal, const StateWatch& watch = {}, Guide guide = Guide::ManualPage);
+// The title screen names the front end's guide; its watch, when given, learns
+// where the state lives for the run.
+int runGame(terminal::Terminal& terminal, const FrontEndFacts& facts);
 
 // Draws the main menu, asks for an entry and runs it.
 void mainMenu(Game& game);

@@ -107,15 +107,15 @@ private:
 
 }  // namespace
 
-int runGame(terminal::Terminal& terminal, const StateWatch& watch, Guide guide) {
+int runGame(terminal::Terminal& terminal, const FrontEndFacts& facts) {
     console::Console c(terminal);
     Game game(c);
     state::setStartValues(game.state);
-    const WatchedState watched(watch, game.state);
+    const WatchedState watched(facts.watch, game.state);
     try {
         c.openConsole();
         c.setColors(kBrightWhite, kBlue);
-        game::showTitleScreen(c, guide);
+        game::showTitleScreen(c, facts.titleGuide);
         for (;;) mainMenu(game);
     } catch (const terminal::EndOfProgram&) {
     } catch (const terminal::InputEnded&) {

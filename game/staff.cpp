@@ -1,8 +1,12 @@
 // The hiring and dismissal screens: one employee hired or dismissed per visit
 // for a one-off fee or severance pay. Neither is a turn, but both leave the
 // wages per turn in step with the staff, on every visit.
-#include <iterator>
+#include "game/staff.h"
+
+#include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/actions.h"
 #include "game/menu_screen.h"
@@ -17,7 +21,8 @@ using state::kCountMost;
 using state::lacksMoney;
 using state::plus;
 
-constexpr std::string_view kChoicePrompt = " Zadejte vaši volbu číslem (1-3): "_cp;
+// The amount column starts behind the longest label, "Cvičitel koní", and four blanks.
+constexpr std::size_t kLabelWidth = 17;
 
 // The press-key line, then the wages, then the wait: refused visits too.
 void closeStaffScreen(Game& game) {
@@ -25,28 +30,6 @@ void closeStaffScreen(Game& game) {
     state::recomputeWages(game.state);
     game.console.waitForKey();
 }
-
-struct Hire {
-    int fee;
-    float state::GameState::*count;
-    std::string_view noRoom;
-    std::string_view hired;
-};
-
-constexpr std::string_view kHireLines[] = {
-    " 1. Artista          1 000 Kč   100 Kč / kolo"_cp,
-    " 2. Cvičitel koní      800 Kč   80  Kč / kolo"_cp,
-    " 3. Vozka              500 Kč   50  Kč / kolo"_cp,
-};
-
-constexpr Hire kHires[] = {
-    {1000, &state::GameState::artists, " Nemáte místo pro nového artistu! Kupte maringotku!"_cp,
-     " Právě jste zaměstnal artistu."_cp},
-    {800, &state::GameState::trainers, " Nemáte místo pro nového cvičitele! Kupte maringotku!"_cp,
-     " Právě jste zaměstnal cvičitele."_cp},
-    {500, &state::GameState::drivers, " Nemáte místo pro nového vozku! Kupte maringotku!"_cp,
-     " Právě jste zaměstnal vozku."_cp},
-};
 
 std::string_view hire(state::GameState& s, const Hire& h) {
     // The sum is an int, so it cannot wrap at the top of staffCount.
@@ -59,28 +42,14 @@ std::string_view hire(state::GameState& s, const Hire& h) {
     return h.hired;
 }
 
-struct Dismissal {
-    int severance;
-    float state::GameState::*count;
-    std::string_view none;
-    std::string_view noMoney;
-    std::string_view dismissed;
-};
-
-constexpr std::string_view kDismissLines[] = {
-    " 1. Artista          1 500 Kč"_cp,
-    " 2. Cvičitel koní    1 000 Kč"_cp,
-    " 3. Vozka              700 Kč"_cp,
-};
-
-constexpr Dismissal kDismissals[] = {
-    {1500, &state::GameState::artists, " Nemáte žádného artistu!"_cp, " Nemáte dost peněz na propuštění artisty!"_cp,
-     " Právě jste propustil artistu."_cp},
-    {1000, &state::GameState::trainers, " Nemáte žádného cvičitele!"_cp, " Nemáte dost peněz na propuštění cvičitele!"_cp,
-     " Právě jste propustil cvičitele."_cp},
-    {700, &state::GameState::drivers, " Nemáte žádného vozku!"_cp, " Nemáte dost peněz na propuštění vozky!"_cp,
-     " Právě jste propustil vozku."_cp},
-};
+// " 2. Cvičitel koní      800 Kč   80  Kč / kolo": the wage left-aligned in three columns.
+std::string hireLine(int choice, const Hire& h) {
+    std::string wage = std::to_string(h.wage);
+    wage.resize(std::max<std::size_t>(wage.size(), 3), ' ');
+    std::string line = pricedLine(choice, h.label, kLabelWidth, h.fee) + "   " + wage;
+    line += " Kč / kolo"_cp;
+    return line;
+}
 
 std::string_view dismiss(state::GameState& s, const Dismissal& d) {
     if (s.*d.count == 0) return d.none;
@@ -93,24 +62,44 @@ std::string_view dismiss(state::GameState& s, const Dismissal& d) {
     return d.dismissed;
 }
 
-static_assert(std::size(kHireLines) == std::size(kHires) && std::size(kDismissLines) == std::size(kDismissals));
-
 }  // namespace
 
+constexpr std::array<Hire, 3> kHireMenu = {{
+    {"Artista"_cp, 1000, state::kArtistWage, &state::GameState::artists,
+     " Nemáte místo pro nového artistu! Kupte maringotku!"_cp, " Právě jste zaměstnal artistu."_cp},
+    {"Cvičitel koní"_cp, 800, state::kTrainerWage, &state::GameState::trainers,
+     " Nemáte místo pro nového cvičitele! Kupte maringotku!"_cp, " Právě jste zaměstnal cvičitele."_cp},
+    {"Vozka"_cp, 500, state::kDriverWage, &state::GameState::drivers,
+     " Nemáte místo pro nového vozku! Kupte maringotku!"_cp, " Právě jste zaměstnal vozku."_cp},
+}};
+
+constexpr std::array<Dismissal, 3> kDismissalMenu = {{
+    {"Artista"_cp, 1500, &state::GameState::artists, " Nemáte žádného artistu!"_cp,
+     " Nemáte dost peněz na propuštění artisty!"_cp, " Právě jste propustil artistu."_cp},
+    {"Cvičitel koní"_cp, 1000, &state::GameState::trainers, " Nemáte žádného cvičitele!"_cp,
+     " Nemáte dost peněz na propuštění cvičitele!"_cp, " Právě jste propustil cvičitele."_cp},
+    {"Vozka"_cp, 700, &state::GameState::drivers, " Nemáte žádného vozku!"_cp,
+     " Nemáte dost peněz na propuštění vozky!"_cp, " Právě jste propustil vozku."_cp},
+}};
+
 void hireEmployee(Game& game) {
+    std::vector<std::string> lines;
+    for (const Hire& h : kHireMenu) lines.push_back(hireLine(static_cast<int>(lines.size()) + 1, h));
     const int choice = askMenuChoice(game, " RIDIZA ESTRANZO SIMULÁTOR - menu zaměstnat"_cp,
                                      {"    Povolání         Nástupné   Plat"_cp,
                                       "    -----------------------------------------"_cp},
-                                     kHireLines, kChoicePrompt);
-    game.console.writeLine(hire(game.state, kHires[choice - 1]));
+                                     lines);
+    game.console.writeLine(hire(game.state, kHireMenu[static_cast<std::size_t>(choice) - 1]));
     closeStaffScreen(game);
 }
 
 void dismissEmployee(Game& game) {
+    std::vector<std::string> lines;
+    for (const Dismissal& d : kDismissalMenu)
+        lines.push_back(pricedLine(static_cast<int>(lines.size()) + 1, d.label, kLabelWidth, d.severance));
     const int choice = askMenuChoice(game, " RIDIZA ESTRANZO SIMULÁTOR - menu výpověď"_cp,
-                                     {"    Povolání         Odstupné"_cp, "    -------------------------"_cp},
-                                     kDismissLines, kChoicePrompt);
-    game.console.writeLine(dismiss(game.state, kDismissals[choice - 1]));
+                                     {"    Povolání         Odstupné"_cp, "    -------------------------"_cp}, lines);
+    game.console.writeLine(dismiss(game.state, kDismissalMenu[static_cast<std::size_t>(choice) - 1]));
     closeStaffScreen(game);
 }
 

@@ -4,6 +4,7 @@
 #include "game/title_screen.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -44,7 +45,7 @@ void drawLogo(Console& console) {
     console.moveCursor(1, 1);
 }
 
-void showTitleScreen(Console& console, Guide guide) {
+void showTitleScreen(Console& console, const std::array<TitleGuideLine, 3>& guide) {
     console.clearScreen();
     console.setColors(kLightMagenta, kBlue);
     drawLogo(console);
@@ -79,23 +80,7 @@ void showTitleScreen(Console& console, Guide guide) {
     console.writeLine("     Kontakt:");
 
     console.setColors(kBrightWhite, kBlue);
-    switch (guide) {
-    case Guide::ManualPage:
-        console.writeLine("     Návod a popis hry: příkaz man estranzo"_cp);
-        console.writeLine("     (ve složce zdrojových kódů hry:"_cp);
-        console.writeLine("     man -l docs/estranzo.6).");
-        break;
-    case Guide::ReadmeFile:
-        console.writeLine("     Návod a popis hry: soubor README.txt"_cp);
-        console.writeLine("     vedle estranzo.exe (ve složce zdrojových"_cp);
-        console.writeLine("     kódů hry: README.md)."_cp);
-        break;
-    case Guide::HelpPanel:
-        console.writeLine("     Návod a popis hry: tlačítko Nápověda"_cp);
-        console.writeLine("     na této stránce (vedle hry, na telefonu"_cp);
-        console.writeLine("     pod ní)."_cp);
-        break;
-    }
+    for (const TitleGuideLine& line : guide) console.writeLine("     " + std::string(line.text()));
     console.writeLine({});
     console.writeLine("     Chyby a náměty: evidence úkolů projektu."_cp);
     console.writeLine({});

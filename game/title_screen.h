@@ -4,7 +4,9 @@
 // stays queued for the first prompt.
 #pragma once
 
-#include "game/guide.h"
+#include <array>
+
+#include "game/front_end_facts.h"
 
 namespace console {
 class Console;
@@ -12,7 +14,8 @@ class Console;
 
 namespace game {
 
-void showTitleScreen(console::Console& console, Guide guide = Guide::ManualPage);
+// `guide` is the front end's: where its player finds the rules.
+void showTitleScreen(console::Console& console, const std::array<TitleGuideLine, 3>& guide);
 
 // The logo at rows 14-20, columns 52-69, in 13 on 1; the cursor ends at row 1, column 1.
 void drawLogo(console::Console& console);

@@ -1,12 +1,15 @@
 // Main-menu entry 7: moving the circus to a village or a town. A move is a
 // turn: it costs the destination's fixed cost plus one turn's wages, and needs
 // the money, two draft horses and a driver per caravan, and for the town a tent.
+#include "game/travel.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "game/actions.h"
 #include "game/game.h"
+#include "game/menu_screen.h"
 #include "state/field_arithmetic.h"
 #include "text/number_format.h"
 
@@ -14,18 +17,8 @@ namespace game {
 
 namespace {
 
-struct Destination {
-    std::string_view line;  // the fixed cost is part of the text
-    double fixedCost;
-    std::string_view municipality;
-    bool needsTent;
-    std::string_view confirmation;
-};
-
-constexpr Destination kDestinations[] = {
-    {" 1. Vesnice       400 Kč    "_cp, 400, state::kVillage, false, " Právě jste se přesunul do vesnice."_cp},
-    {" 2. Města         800 Kč    "_cp, 800, state::kTown, true, " Právě jste se přesunul do města."_cp},
-};
+// Puts the costs where the screen has always had them, ending at column 21.
+constexpr std::size_t kLabelWidth = 12;
 
 state::Extended chargeFor(const state::GameState& state, const Destination& to) {
     return state::Extended(to.fixedCost) + state.wagesPerTurn;
@@ -45,22 +38,29 @@ std::optional<std::string_view> refusalOf(const state::GameState& state, const D
 
 }  // namespace
 
+constexpr std::array<Destination, 2> kTravelMenu = {{
+    {"Vesnice"_cp, 400, state::kVillage, false, " Právě jste se přesunul do vesnice."_cp},
+    {"Města"_cp, 800, state::kTown, true, " Právě jste se přesunul do města."_cp},
+}};
+
 void moveCircus(Game& game) {
     console::Console& c = game.console;
     state::GameState& state = game.state;
     c.showScreenTitle(" RIDIZA ESTRANZO SIMULÁTOR - menu jet jinam"_cp,
                       {"    Jet do        Náklady + Mzdy zaměstnanců"_cp,
                        "    ----------------------------------------"_cp});
-    for (const Destination& to : kDestinations) {
-        c.writeText(to.line);
+    const int destinations = static_cast<int>(kTravelMenu.size());
+    for (int choice = 1; choice <= destinations; ++choice) {
+        const Destination& to = kTravelMenu[static_cast<std::size_t>(choice) - 1];
+        c.writeText(pricedLine(choice, to.label, kLabelWidth, to.fixedCost) + "    ");
         console::writeNumber(c, state.wagesPerTurn);
         c.writeLine("Kč"_cp);
     }
     c.writeLine({});
-    askChoice(game, 2, " Zadejte vaši volbu číslem (1-2): "_cp);
+    askChoice(game, destinations, choicePrompt(destinations));
 
     // A move to where the circus stands is made and charged like any other.
-    const Destination& to = kDestinations[state.menuChoice == 1 ? 0 : 1];
+    const Destination& to = kTravelMenu[static_cast<std::size_t>(state.menuChoice) - 1];
     if (const auto refusal = refusalOf(state, to)) {
         c.writeLine(*refusal);
     } else {

@@ -1,5 +1,7 @@
 // The saved-game file: one line of twelve comma-separated items (ten numbers,
 // the place name in double quotes, the wages per turn), code page 852, CR LF.
+// The format stays as it is: no item is added, removed or moved, so every
+// game saved so far keeps loading.
 // The writer and the reader are pure over bytes; the file layer below them
 // replaces a file safely and reads one without blocking or unbounded memory.
 #pragma once

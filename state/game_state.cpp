@@ -9,9 +9,9 @@ void setStartValues(GameState& state) {
     state.draftHorses = 0;
     state.artists = state.trainers = state.drivers = 0;
     state.municipality = std::string(kVillage);
-    state.artistWage = 100;
-    state.trainerWage = 80;
-    state.driverWage = 50;
+    state.artistWage = kArtistWage;
+    state.trainerWage = kTrainerWage;
+    state.driverWage = kDriverWage;
     state.wagesPerTurn = 0;
 }
 

@@ -16,6 +16,12 @@ namespace state {
 inline constexpr std::string_view kVillage = "vesnice"_cp;
 inline constexpr std::string_view kTown = "město"_cp;
 
+// The wages per turn every game starts with. They are not saved, so a loaded
+// game keeps them; the hiring menu shows them.
+inline constexpr int kArtistWage = 100;
+inline constexpr int kTrainerWage = 80;
+inline constexpr int kDriverWage = 50;
+
 struct GameState {
     float menuChoice = 0;
     float rings = 0;

@@ -47,6 +47,7 @@ support_layer() {
         support/game_harness.h) echo game ;;
         support/game_state_text.h) echo state ;;
         support/temp_folder.h) echo text ;;
+        support/saved_game_line.h) echo text ;;
         *) echo terminal ;;
     esac
 }

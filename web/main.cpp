@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <exception>
 #include <string>
 
@@ -15,6 +16,10 @@ namespace {
 
 // Typed names are relative to this folder, as they are to the start folder in the terminal.
 constexpr const char* kSavedGamesFolder = "/saves";
+
+// The page sends its player to its help panel.
+constexpr std::array<game::TitleGuideLine, 3> kTitleGuide = {
+    "Návod a popis hry: tlačítko Nápověda"_cp, "na této stránce (vedle hry, na telefonu"_cp, "pod ní)."_cp};
 
 // A failure the game did not expect ends that game, not the page: the line
 // goes below the last screen, where the terminal version writes it too.
@@ -34,7 +39,8 @@ int main() {
         web::UnsavedChanges changes;
         try {
             web::PageTerminal terminal(changes);
-            game::runGame(terminal, [&changes](const state::GameState* state) { changes.watch(state); }, game::Guide::HelpPanel);
+            game::runGame(terminal, {.titleGuide = kTitleGuide,
+                                     .watch = [&changes](const state::GameState* state) { changes.watch(state); }});
         } catch (const std::exception& e) {
             reportFailure(e.what());
         } catch (...) {

@@ -14,6 +14,13 @@ namespace {
 
 constexpr int kUnwrittenStatus = 1;
 
+// estranzo.exe sends its player to the README that travels beside it.
+game::FrontEndFacts windowsProgramFacts() {
+    return {.titleGuide = {"Návod a popis hry: soubor README.txt"_cp, "vedle estranzo.exe (ve složce zdrojových"_cp,
+                           "kódů hry: README.md)."_cp},
+            .helpGuide = "Návod ke hře: soubor README.txt vedle estranzo.exe"_cp};
+}
+
 std::string utf8Of(const wchar_t* wide) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
     if (size <= 1) return {};
@@ -31,10 +38,12 @@ int wmain(int argc, wchar_t* argv[]) {
     std::vector<std::string> given;
     for (int i = 1; i < argc; ++i) given.push_back(utf8Of(argv[i]));
     const std::vector<std::string_view> views(given.begin(), given.end());
-    if (const auto reply = game::replyToArguments(views, true, game::Guide::ReadmeFile)) {
+    const game::FrontEndFacts facts = windowsProgramFacts();
+    // The text goes out as UTF-16 to a console and as UTF-8 elsewhere (windows/standard_stream.h).
+    if (const auto reply = game::replyToArguments(views, game::Charset::utf8, facts)) {
         const HANDLE stream = GetStdHandle(reply->toStandardError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
         if (!windows::writeText(stream, reply->text)) return reply->status == 0 ? kUnwrittenStatus : reply->status;
         return reply->status;
     }
-    return windows::runOnConsole([](terminal::Terminal& terminal) { return game::runGame(terminal, {}, game::Guide::ReadmeFile); });
+    return windows::runOnConsole([&facts](terminal::Terminal& terminal) { return game::runGame(terminal, facts); });
 }

@@ -17,9 +17,16 @@ constexpr std::string_view kUsageAscii = "Pouziti: estranzo [-h | --help | -V | 
 // A release without public contacts, as the default configuration is.
 constexpr game::ReleaseFacts kRelease{"1.0", "", ""};
 
+// The guide lines of app/ and winapp/, and one naming the web page's help (the page takes no arguments).
+const game::FrontEndFacts kManualPage{.helpGuide = "Návod ke hře: man estranzo"_cp};
+const game::FrontEndFacts kReadmeFile{.helpGuide = "Návod ke hře: soubor README.txt vedle estranzo.exe"_cp};
+const game::FrontEndFacts kHelpPanel{.helpGuide = "Návod ke hře: tlačítko Nápověda na stránce hry"_cp};
+
+game::Charset charset(bool utf8) { return utf8 ? game::Charset::utf8 : game::Charset::ascii; }
+
 std::optional<game::CommandLineReply> reply(std::vector<std::string_view> arguments, bool utf8 = true,
                                             const game::ReleaseFacts& release = kRelease) {
-    return replyToArguments(arguments, utf8, game::Guide::ManualPage, release);
+    return replyToArguments(arguments, charset(utf8), kManualPage, release);
 }
 
 TEST(CommandLine, NoArgumentsStartTheGame) {
@@ -75,16 +82,17 @@ TEST(CommandLine, EachFormGivesItsTextStreamAndStatus) {
 TEST(CommandLine, HelpSaysWhatTheGameIsThatItTakesNoOptionsAndWhereTheManualIs) {
     struct Case {
         bool utf8;
-        game::Guide guide;
+        const game::FrontEndFacts* facts;
         std::string_view guideLine;
     };
-    for (const Case& c : {Case{true, game::Guide::ManualPage, "Návod ke hře: man estranzo\n"},
-                          Case{false, game::Guide::ManualPage, "Navod ke hre: man estranzo\n"},
-                          Case{true, game::Guide::ReadmeFile, "Návod ke hře: soubor README.txt vedle estranzo.exe\n"},
-                          Case{true, game::Guide::HelpPanel, "Návod ke hře: tlačítko Nápověda na stránce hry\n"}}) {
+    for (const Case& c : {Case{true, &kManualPage, "Návod ke hře: man estranzo\n"},
+                          Case{false, &kManualPage, "Navod ke hre: man estranzo\n"},
+                          Case{true, &kReadmeFile, "Návod ke hře: soubor README.txt vedle estranzo.exe\n"},
+                          Case{true, &kHelpPanel, "Návod ke hře: tlačítko Nápověda na stránce hry\n"}}) {
         const bool utf8 = c.utf8;
         SCOPED_TRACE(c.guideLine);
-        const std::string text = replyToArguments(std::vector<std::string_view>{"--help"}, utf8, c.guide, kRelease)->text;
+        const std::string text =
+            replyToArguments(std::vector<std::string_view>{"--help"}, charset(utf8), *c.facts, kRelease)->text;
         EXPECT_NE(text.find(utf8 ? "cestovního cirkusu" : "cestovniho cirkusu"), std::string::npos);
         EXPECT_NE(text.find(utf8 ? "žádné volby nemá" : "zadne volby nema"), std::string::npos);
         EXPECT_TRUE(text.ends_with(c.guideLine));

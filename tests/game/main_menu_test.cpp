@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "text/cp852.h"
 #include "game/game.h"
@@ -24,7 +25,7 @@ struct GameRun {
     // The title screen is left with a key that types nothing, so the menu's
     // first answer starts empty.
     explicit GameRun(Script script)
-        : terminal(key(KeyCode::Other) + std::move(script)), status(game::runGame(terminal)) {}
+        : terminal(key(KeyCode::Other) + std::move(script)), status(game::runGame(terminal, {})) {}
     const terminal::TextScreen& titleScreen() const { return terminal.frames.at(0); }
     // The main menu as first shown, before anything is typed.
     const terminal::TextScreen& firstMenu() const { return terminal.frames.at(1); }
@@ -145,12 +146,28 @@ TEST(MainMenu, AnswerThatIsNoNumberIsRefusedBelowTheMenuPrompt) {
 TEST(MainMenu, StartsWithTheTitleScreenWhoseKeyStandsTypedAtTheMenu) {
     // "5" ends the title screen and stands at the menu prompt; Enter opens the status report.
     ScriptedTerminal terminal(keys("5\r") + key(KeyCode::Other) + keys("10\r"));
-    EXPECT_EQ(game::runGame(terminal), 0);
+    EXPECT_EQ(game::runGame(terminal, {}), 0);
     ASSERT_GE(terminal.frames.size(), 3u);
     EXPECT_EQ(terminal.frames[0].rowText(3), "     * Ridiza  E S T R A N Z O * verze 1.0");
     EXPECT_EQ(terminal.frames[1].rowText(20), " Zadejte vaši volbu číslem (1-10): 5");
     EXPECT_EQ(terminal.frames[2].rowText(2), " RIDIZA ESTRANZO SIMULÁTOR - stav");
     EXPECT_EQ(terminal.frames[2].rowText(21), " Kapitál               50,000 Kč");
+}
+
+// The front end's watch is told where the live state is, and nullptr as the run ends.
+TEST(MainMenu, TheFrontEndsWatchSeesTheRunsStateUntilTheEnd) {
+    std::vector<const state::GameState*> told;
+    float ringsAtTheEnd = -1;
+    const game::FrontEndFacts facts{.watch = [&](const state::GameState* state) {
+        if (!state && !told.empty() && told.back()) ringsAtTheEnd = told.back()->rings;
+        told.push_back(state);
+    }};
+    ScriptedTerminal terminal(key(KeyCode::Other) + keys("1\r1\r") + key(KeyCode::Other) + keys("10\r"));
+    EXPECT_EQ(game::runGame(terminal, facts), 0);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0], nullptr);
+    EXPECT_EQ(told[1], nullptr);
+    EXPECT_EQ(ringsAtTheEnd, 1);  // the ring bought during the run
 }
 
 TEST(MainMenu, EveryEntryReturnsToAFreshlyDrawnMenu) {

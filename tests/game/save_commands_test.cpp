@@ -14,6 +14,7 @@
 #include "support/expected_screen.h"
 #include "support/game_harness.h"
 #include "support/game_state_text.h"
+#include "support/saved_game_line.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -24,6 +25,7 @@ using state::GameState;
 using testing_support::ExpectedScreen;
 using testing_support::keys;
 using testing_support::readWhole;
+using testing_support::savedGameLine;
 using testing_support::startState;
 using testing_support::writeWhole;
 
@@ -108,7 +110,9 @@ TEST_F(SaveCommand, WritesTheLineUnderTheTypedNameAsItStands) {
     run(game::saveGame, "hra", playedGame());
     expectScreen(kSaveTitle, "hra", {" Vaše pozice byla úspěšně uložena."});
     EXPECT_EQ(harness->game.state, playedGame());
-    EXPECT_EQ(readWhole("hra"), "1,0,8,0,4,3,0,0,3,1.234568E+07,\"m\xD8sto\",300\r\n");
+    EXPECT_EQ(readWhole("hra"), savedGameLine({.rings = "1", .caravanPlaces = "8", .draftHorses = "4", .artists = "3",
+                                               .staffCount = "3", .capital = "1.234568E+07",
+                                               .municipality = "\"m\xD8sto\"", .wagesPerTurn = "300"}));
     EXPECT_EQ(folder.names(), std::set<std::string>{"hra"});
 }
 
@@ -145,7 +149,7 @@ TEST_F(SaveCommand, NamesWindowsCannotHoldTakeTheFailurePath) {
 #endif
 
 TEST_F(SaveCommand, ReplacesAnOldGameCompletely) {
-    writeWhole("hra", "0,0,0,0,0,0,0,0,0,50000,\"a very long old place name indeed\",0\r\nsecond line\r\n");
+    writeWhole("hra", savedGameLine({.municipality = "\"a very long old place name indeed\""}) + "second line\r\n");
     run(game::saveGame, "hra", playedGame());
     EXPECT_EQ(readWhole("hra"), savegame::writeSavedGame(playedGame()));
 }
@@ -189,7 +193,8 @@ TEST_F(LoadCommand, TakesTheTwelveFieldsAndKeepsWagesAndChoice) {
 }
 
 TEST_F(LoadCommand, LoadsGamesThatBreakTheRulesAsTheyStand) {
-    writeWhole("hra", "-1,0.5,3,0,0,0,0,0,99,-250,Praha,12.5\r\n");
+    writeWhole("hra", savedGameLine({.rings = "-1", .tents = "0.5", .caravanPlaces = "3", .staffCount = "99",
+                                     .capital = "-250", .municipality = "Praha", .wagesPerTurn = "12.5"}));
     run(game::loadGame, "hra", startState());
     expectScreen(kLoadTitle, "hra", {" Vaše pozice byla úspěšně otevřena."});
     EXPECT_EQ(harness->game.state.rings, -1);
@@ -205,7 +210,10 @@ TEST_F(LoadCommand, LoadsGamesThatBreakTheRulesAsTheyStand) {
 TEST_F(LoadCommand, FailurePathsLeaveTheGameAsItWas) {
     writeWhole("empty", "");
     writeWhole("after-ten", "1,1,8,2,4,3,2,2,7,99");
-    writeWhole("horses", "1,1,8,2,40000,3,2,2,7,99,\"x\",1\r\n");
+    writeWhole("horses", savedGameLine({.rings = "1", .tents = "1", .caravanPlaces = "8", .trainedHorses = "2",
+                                        .draftHorses = "40000", .artists = "3", .trainers = "2", .drivers = "2",
+                                        .staffCount = "7", .capital = "99", .municipality = "\"x\"",
+                                        .wagesPerTurn = "1"}));
     writeWhole("ctrl-z", "1,1,8,2,4,3,\x1A" "2,2,7,99,\"x\",1\r\n");
     std::filesystem::create_directory("folder");
     std::vector<std::string> names = {"", "  ", "missing", "empty", "after-ten", "horses", "ctrl-z", "folder"};

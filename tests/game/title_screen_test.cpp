@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -29,11 +30,23 @@ constexpr const char* kLogo[] = {
     "..................",
 };
 
+using Guide = std::array<game::TitleGuideLine, 3>;
+
+// The front ends' guides as app/, winapp/ and web/ give them (the end-to-end
+// and browser tests see the programs draw them): the manual page, the README
+// beside estranzo.exe, the web page's help panel.
+const Guide kManualPage = {"Návod a popis hry: příkaz man estranzo"_cp, "(ve složce zdrojových kódů hry:"_cp,
+                           "man -l docs/estranzo.6)."_cp};
+const Guide kReadmeFile = {"Návod a popis hry: soubor README.txt"_cp, "vedle estranzo.exe (ve složce zdrojových"_cp,
+                           "kódů hry: README.md)."_cp};
+const Guide kHelpPanel = {"Návod a popis hry: tlačítko Nápověda"_cp, "na této stránce (vedle hry, na telefonu"_cp,
+                          "pod ní)."_cp};
+
 struct TitleScreenFixture : ::testing::Test {
     // As the start-up calls it: console open, colours 15 on 1.
     void show() {
         run.open(kBrightWhite);
-        game::showTitleScreen(run.console);
+        game::showTitleScreen(run.console, kManualPage);
     }
 
     testing_support::GameHarness run{testing_support::keys("x")};
@@ -85,22 +98,22 @@ TEST_F(TitleScreenFixture, LaysOutEveryRowInItsColours) {
     EXPECT_EQ(console.screen().background(), kBlue);
 }
 
-// estranzo.exe sends the player to the README beside it, the web page to its help panel.
+// The contact lines are the front end's guide: estranzo.exe's README, the web page's help panel.
 TEST(TitleScreen, TheOtherProgramsContactLinesNameTheirOwnGuide) {
     struct Case {
-        game::Guide guide;
+        const Guide& guide;
         std::string_view rows[3];
     };
     const Case cases[] = {
-        {game::Guide::ReadmeFile,
+        {kReadmeFile,
          {"     Návod a popis hry: soubor README.txt     ", "     vedle estranzo.exe (ve složce zdrojových",
           "     kódů hry: README.md).       "}},
-        {game::Guide::HelpPanel,
+        {kHelpPanel,
          {"     Návod a popis hry: tlačítko Nápověda  ", "     na této stránce (vedle hry, na telefonu",
           "     pod ní).                "}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.guide));
+        SCOPED_TRACE(std::string(c.rows[0]));
         testing_support::GameHarness run{testing_support::keys("x")};
         run.open(kBrightWhite);
         game::showTitleScreen(run.console, c.guide);
@@ -111,10 +124,10 @@ TEST(TitleScreen, TheOtherProgramsContactLinesNameTheirOwnGuide) {
 }
 
 TEST(TitleScreen, CreditAndContactLinesKeepClearOfTheLogo) {
-    for (const game::Guide guide : {game::Guide::ManualPage, game::Guide::ReadmeFile, game::Guide::HelpPanel}) {
+    for (const Guide* guide : {&kManualPage, &kReadmeFile, &kHelpPanel}) {
         testing_support::GameHarness run{testing_support::keys("x")};
         run.open(kBrightWhite);
-        game::showTitleScreen(run.console, guide);
+        game::showTitleScreen(run.console, *guide);
         const terminal::TextScreen& screen = run.terminal.frames.back();
         for (int row = 14; row <= 21; ++row) {
             const std::string bytes = screen.rowBytes(row);
@@ -130,7 +143,7 @@ TEST(TitleScreen, CreditAndContactLinesKeepClearOfTheLogo) {
 TEST(TitleScreen, KeyThatEndsItStaysTypedForTheMainMenu) {
     testing_support::GameHarness run(testing_support::keys("5"));
     run.console.openConsole();
-    game::showTitleScreen(run.console);
+    game::showTitleScreen(run.console, kManualPage);
     const auto& terminal = run.terminal;
     const auto& console = run.console;
 
@@ -142,7 +155,7 @@ TEST(TitleScreen, KeyThatEndsItStaysTypedForTheMainMenu) {
 TEST(TitleScreen, KeysTypedBeforeItWaitsDoNotEndIt) {
     testing_support::GameHarness run(testing_support::ahead("1") + testing_support::keys("5"));
     run.console.openConsole();
-    game::showTitleScreen(run.console);
+    game::showTitleScreen(run.console, kManualPage);
     const auto& terminal = run.terminal;
     const auto& console = run.console;
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <set>
 #include <span>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "support/game_state_text.h"
+#include "support/saved_game_line.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -21,6 +21,7 @@ namespace {
 using state::GameState;
 using savegame::readSavedGame;
 using savegame::writeSavedGame;
+using testing_support::savedGameLine;
 using testing_support::startState;
 
 constexpr double kLargestDouble = std::numeric_limits<double>::max();
@@ -50,7 +51,7 @@ const std::string kTownBytes = {
     static_cast<char>(0xD8), 0x73, 0x74, 0x6F, 0x22, 0x2C, 0x35, 0x36, 0x30, 0x0D, 0x0A,
 };
 
-const std::string kNewGame = "0,0,0,0,0,0,0,0,0,50000,\"vesnice\",0\r\n";
+const std::string kNewGame = savedGameLine({});
 
 // Twelve different values, so that an item written or read into the wrong
 // field shows.
@@ -71,6 +72,8 @@ GameState distinctItems() {
     return s;
 }
 
+// Written out, not made with savedGameLine: the one line that spells the
+// items' order without the helper's list of them.
 const std::string kDistinctLine = "1,2,12,3,5,6,7,9,22,12345.5,\"m\xD8sto\",560.25\r\n";
 
 // A state unlike `s` in every field, saved or not, to read into.
@@ -102,11 +105,9 @@ GameState loadedInto(const GameState& saved, const GameState& start) {
 
 // The new game's line with one item replaced (1-based), without its line end.
 std::string withItem(int item, const std::string& text) {
-    std::array<std::string, 12> items = {"0", "0", "0", "0", "0", "0", "0", "0", "0", "50000", "\"vesnice\"", "0"};
-    items[static_cast<std::size_t>(item - 1)] = text;
-    std::string line = items[0];
-    for (std::size_t i = 1; i < items.size(); ++i) line += "," + items[i];
-    return line;
+    testing_support::SavedItems items;
+    items.*testing_support::kSavedItemOrder[item - 1] = text;
+    return savedGameLine(items, "");
 }
 
 // A state the reader starts from that differs from every value in the files,
@@ -141,32 +142,32 @@ TEST(SavedGameWrite, NumbersInTheirPrintedDigits) {
         float capital;
         double wages;
         std::int16_t draftHorses;
-        const char* line;
+        testing_support::SavedItems items;
     };
     const Case cases[] = {
-        {12345678.0f, 0, 0, "0,0,0,0,0,0,0,0,0,1.234568E+07,\"vesnice\",0\r\n"},
-        {1234567.5f, 0, 0, "0,0,0,0,0,0,0,0,0,1234568,\"vesnice\",0\r\n"},
-        {0.5f, 0, 0, "0,0,0,0,0,0,0,0,0,.5,\"vesnice\",0\r\n"},
-        {-250.0f, 0, 0, "0,0,0,0,0,0,0,0,0,-250,\"vesnice\",0\r\n"},
-        {-0.0f, -0.0, 0, "0,0,0,0,0,0,0,0,0,0,\"vesnice\",0\r\n"},
-        {1, 719.7900390625, -32768, "0,0,0,0,-32768,0,0,0,0,1,\"vesnice\",719.7900390625\r\n"},
-        {1, 1e20, 32767, "0,0,0,0,32767,0,0,0,0,1,\"vesnice\",1D+20\r\n"},
+        {12345678.0f, 0, 0, {.capital = "1.234568E+07"}},
+        {1234567.5f, 0, 0, {.capital = "1234568"}},
+        {0.5f, 0, 0, {.capital = ".5"}},
+        {-250.0f, 0, 0, {.capital = "-250"}},
+        {-0.0f, -0.0, 0, {.capital = "0"}},
+        {1, 719.7900390625, -32768, {.draftHorses = "-32768", .capital = "1", .wagesPerTurn = "719.7900390625"}},
+        {1, 1e20, 32767, {.draftHorses = "32767", .capital = "1", .wagesPerTurn = "1D+20"}},
         // Sixteen digits of the largest double round up past the double range.
-        {1, -kLargestDouble, 0, "0,0,0,0,0,0,0,0,0,1,\"vesnice\",-1.797693134862316D+308\r\n"},
+        {1, -kLargestDouble, 0, {.capital = "1", .wagesPerTurn = "-1.797693134862316D+308"}},
     };
     for (const Case& c : cases) {
         GameState s = startState();
         s.capital = c.capital;
         s.wagesPerTurn = c.wages;
         s.draftHorses = c.draftHorses;
-        EXPECT_EQ(writeSavedGame(s), c.line);
+        EXPECT_EQ(writeSavedGame(s), savedGameLine(c.items));
     }
 }
 
 TEST(SavedGameWrite, TextIsWrittenAsItsBytesWithoutEscaping) {
     GameState s = startState();
     s.municipality = "a,b\r\n\x1A";
-    EXPECT_EQ(writeSavedGame(s), "0,0,0,0,0,0,0,0,0,50000,\"a,b\r\n\x1A\",0\r\n");
+    EXPECT_EQ(writeSavedGame(s), savedGameLine({.municipality = "\"a,b\r\n\x1A\""}));
 }
 
 TEST(SavedGameFile, APlaceNameThatWouldNotReadBackFailsTheSaveAndKeepsTheOldGame) {
@@ -371,7 +372,7 @@ TEST(SavedGameRead, ReadsAcrossPiecesOfTheSource) {
 }
 
 TEST(SavedGameRead, AReadErrorFailsTheItemItCuts) {
-    TrickleSource cut("0,0,0,0,0,0,0,0,0,50000,\"vesnice\",56", 3, true);
+    TrickleSource cut(withItem(12, "56"), 3, true);
     const auto result = readSavedGame(cut, running());
     EXPECT_FALSE(result.state);
     EXPECT_EQ(result.failedItem, 12);
