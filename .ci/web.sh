@@ -17,6 +17,6 @@ command -v node >/dev/null && command -v npm >/dev/null || { echo "web: node and
 (cd web && npm ci --no-audit --no-fund --loglevel=error)
 cmake --workflow --preset web
 cmake --preset release >/dev/null && cmake --build --preset release >/dev/null
-ESTRANZO_SITE=$PWD/build/web/site ESTRANZO_BINARY=$PWD/build/release/estranzo \
-    node --test web/tests/page.test.mjs web/tests/saves.test.mjs web/tests/keys.test.mjs web/tests/reach.test.mjs \
-        web/tests/serve.test.mjs
+# web/tests/run.mjs runs every test file, as for CTest; here a skip
+# (77: Chromium or the npm packages missing) fails like any other status.
+ESTRANZO_SITE=$PWD/build/web/site ESTRANZO_BINARY=$PWD/build/release/estranzo node web/tests/run.mjs

@@ -1,8 +1,9 @@
 # What makes the site work offline, installable and small on the wire: the
-# page's own modules, the manifest and its icons (drawn from the game's icon),
-# the help with the manual page as HTML, the WebGL renderer, the service
-# worker whose cache is named after the site's content, and a gzip and a
-# brotli copy beside every file for the server to send as they are.
+# game's glue minified, the manifest's icons (drawn from the game's icon), the
+# help with the manual page as HTML, the WebGL renderer, the service worker
+# whose cache is named after the site's content, and a gzip and a brotli copy
+# beside every file for the server to send as they are. The files of web/site/
+# are listed once, in web/CMakeLists.txt.
 find_program(ESTRANZO_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ESTRANZO_GROFF groff REQUIRED)
 find_program(ESTRANZO_PRECONV preconv REQUIRED)
@@ -10,11 +11,6 @@ find_program(ESTRANZO_GZIP gzip REQUIRED)
 find_program(ESTRANZO_BROTLI brotli REQUIRED)
 
 set(ESTRANZO_SITE_EXTRAS)
-
-foreach(file reach.js offline.js keypad.js screen_reader.js help.js webgl.js fullscreen.js controls.css
-             manifest.webmanifest)
-  estranzo_site_file(${file} ESTRANZO_SITE_EXTRAS)
-endforeach()
 
 # The game's glue minified (its names are the closure's own), its wasm as it is.
 add_custom_command(OUTPUT ${ESTRANZO_SITE}/estranzo.js

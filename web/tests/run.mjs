@@ -1,8 +1,8 @@
-// Runs the browser tests for CTest: exit status 77 (CTest's "skipped") when
-// this machine lacks what they need, saying what that is; otherwise the tests'
-// own status.
+// Runs the browser tests, for CTest and for .ci/web.sh: exit status 77
+// (CTest's "skipped") when this machine lacks what they need, saying what that
+// is; otherwise the tests' own status.
 import { spawnSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, readdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -16,6 +16,7 @@ if (missing.length) {
   console.log(`skipped: the browser tests need ${missing.join(' and ')}`);
   process.exit(77);
 }
-const files = ['page', 'saves', 'keys', 'reach', 'serve'].map((name) => join(here, `${name}.test.mjs`));
+// Every *.test.mjs beside this file, so that a new one cannot be left out.
+const files = readdirSync(here).filter((name) => name.endsWith('.test.mjs')).sort().map((name) => join(here, name));
 const run = spawnSync(process.execPath, ['--test', ...files], { stdio: 'inherit' });
 process.exit(run.status ?? 1);
