@@ -13,9 +13,11 @@
 # estranzo_program(FOLDER TARGET DEPENDS layers...) defines a program, a top
 # that no layer stands on (app, web, winapp), from FOLDER/*.cpp.
 #
-# estranzo_platform_sources(NAME POSIX files... WINDOWS files...) names the
-# files of layer NAME that only one platform builds (the save's file layer):
-# the others' are left out of the library.
+# estranzo_sources(OUT FOLDER) is the one platform rule, for the layers, the
+# programs and their tests alike: of FOLDER/*.cpp, a file named posix_*.cpp is
+# built only where there is POSIX (everywhere but Windows; the web page's
+# Emscripten is POSIX too), and windows_*.cpp only on Windows. A layer with
+# code of both (files/) keeps the two side by side under one header.
 
 # Every layer a layer stands on, directly or through another.
 function(estranzo_layer_closure out)
@@ -32,11 +34,21 @@ function(estranzo_layer_closure out)
   set(${out} ${closure} PARENT_SCOPE)
 endfunction()
 
+function(estranzo_sources out folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "/posix_[^/]*$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "/windows_[^/]*$")
+  endif()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 function(estranzo_layer name)
   cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "" "DEPENDS")
   set_property(GLOBAL APPEND PROPERTY ESTRANZO_LAYERS ${name})
   set_property(GLOBAL PROPERTY ESTRANZO_LAYER_${name}_DEPENDS ${LAYER_DEPENDS})
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
+  estranzo_sources(sources ${PROJECT_SOURCE_DIR}/${name})
   add_library(estranzo_${name} STATIC ${sources})
   target_include_directories(estranzo_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   foreach(lower IN LISTS LAYER_DEPENDS)
@@ -56,23 +68,9 @@ endfunction()
 
 function(estranzo_program folder target)
   cmake_parse_arguments(PARSE_ARGV 2 PROGRAM "" "" "DEPENDS")
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  estranzo_sources(sources ${PROJECT_SOURCE_DIR}/${folder})
   add_executable(${target} ${sources})
   foreach(lower IN LISTS PROGRAM_DEPENDS)
     target_link_libraries(${target} PRIVATE estranzo_${lower})
   endforeach()
-endfunction()
-
-function(estranzo_platform_sources name)
-  cmake_parse_arguments(PARSE_ARGV 1 ONLY "" "" "POSIX;WINDOWS")
-  if(WIN32)
-    set(other_platform ${ONLY_POSIX})
-  else()
-    set(other_platform ${ONLY_WINDOWS})
-  endif()
-  get_target_property(sources estranzo_${name} SOURCES)
-  foreach(file IN LISTS other_platform)
-    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${name}/${file})
-  endforeach()
-  set_property(TARGET estranzo_${name} PROPERTY SOURCES ${sources})
 endfunction()

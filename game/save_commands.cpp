@@ -1,10 +1,12 @@
 // saveGame and loadGame: ask for a name, move the saved fields to or from the
 // file, and show the success line or the command's failure lines. The file
 // work is over, and its file closed, before anything is shown or awaited.
+// Every failure, whatever its reason (savegame::Outcome), shows the command's
+// one failure screen, the original game's fixed lines.
 #include "console/prompts.h"
+#include "files/file_name.h"
 #include "game/actions.h"
-#include "savegame/file_name.h"
-#include "savegame/saved_game.h"
+#include "savegame/game_file.h"
 #include "text/cp852.h"
 
 namespace game {
@@ -20,13 +22,16 @@ void failCommand(console::Console& c, std::initializer_list<std::string_view> li
     c.waitForKey();
 }
 
+savegame::Outcome badName() { return {.file = files::Failure::BadName}; }
+
 }  // namespace
 
 void saveGame(Game& game) {
     console::Console& c = game.console;
     c.showScreenTitle(" RIDIZA ESTRANZO SIMULÁTOR - menu uložit"_cp);
-    const auto path = savegame::pathOfName(console::promptText(c, kFileNamePrompt));
-    if (!path || !savegame::saveToFile(*path, game.state)) {
+    const auto path = files::pathOfName(console::promptText(c, kFileNamePrompt));
+    const savegame::Outcome saved = path ? savegame::saveToFile(*path, game.state) : badName();
+    if (!saved) {
         failCommand(c, {" Chyba při ukládání! Pozice není správně uložena!"_cp,
                         " Doporučení: Zkuste znovu vyvolat příkaz 'Uložit'"_cp,
                         "             a zadejte jiný název souboru."_cp});
@@ -39,14 +44,13 @@ void saveGame(Game& game) {
 void loadGame(Game& game) {
     console::Console& c = game.console;
     c.showScreenTitle(" RIDIZA ESTRANZO SIMULÁTOR - menu otevřít"_cp);
-    const auto path = savegame::pathOfName(console::promptText(c, kFileNamePrompt));
-    auto loaded = path ? savegame::loadFromFile(*path, game.state) : std::nullopt;
+    const auto path = files::pathOfName(console::promptText(c, kFileNamePrompt));
+    const savegame::Outcome loaded = path ? savegame::loadFromFile(*path, game.state) : badName();
     if (!loaded) {
         failCommand(c, {" Chyba při otevírání! Pozice není správně otevřena!"_cp,
                         " Doporučení: restartujte program."_cp});
         return;
     }
-    game.state = std::move(*loaded);
     c.writeLine(" Vaše pozice byla úspěšně otevřena."_cp);
     c.finishScreen();
 }

@@ -8,7 +8,6 @@
 #include <limits>
 #include <variant>
 
-#include "savegame/safe_file.h"
 #include "text/exact_decimal.h"
 #include "text/number_format.h"
 #include "text/number_syntax.h"
@@ -215,19 +214,6 @@ ReadResult readSavedGame(ByteSource& source, const GameState& current) {
 ReadResult readSavedGame(std::string_view bytes, const GameState& current) {
     MemorySource source(bytes);
     return readSavedGame(source, current);
-}
-
-bool saveToFile(const std::string& path, const GameState& state) {
-    // A place name (loaded from an odd file) holding a double quote or the end-of-file
-    // byte would not read back as written: fail the save rather than write such a file.
-    if (state.municipality.find_first_of("\"\x1A") != std::string::npos) return false;
-    return replaceFile(path, writeSavedGame(state));
-}
-
-std::optional<GameState> loadFromFile(const std::string& path, const GameState& current) {
-    auto file = InputFile::open(path);
-    if (!file) return std::nullopt;
-    return readSavedGame(*file, current).state;
 }
 
 }  // namespace savegame

@@ -36,9 +36,4 @@ struct ReadResult {
 ReadResult readSavedGame(ByteSource& source, const state::GameState& current);
 ReadResult readSavedGame(std::string_view bytes, const state::GameState& current);
 
-// The file layer. A save replaces the file safely (savegame/safe_file.h); a
-// load takes only a regular file and gives the loaded state or nothing.
-bool saveToFile(const std::string& path, const state::GameState& state);
-std::optional<state::GameState> loadFromFile(const std::string& path, const state::GameState& current);
-
 }  // namespace savegame

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Fails when a file includes a header of a layer above its own, or when the
-# pure layers (text, terminal) include a POSIX or Windows header. The layers and what each
+# Fails when a file includes a header of a layer above its own, when the
+# pure layers (text, terminal) or the saved-game format (savegame: its files
+# are files/'s) include a POSIX or Windows header, or when savegame includes a
+# header of the C++ library's own file calls. The layers and what each
 # stands on come from the estranzo_layer and estranzo_program calls of the top
 # CMakeLists.txt, the one list of them. Run from anywhere in the tree. It
 # walks the folders itself, so a release tarball or a checkout git will not
@@ -91,15 +93,23 @@ if ((checked == 0)); then
     exit 1
 fi
 
-# The pure layers stay pure: no operating-system interface in them.
-for layer in text terminal; do
+# The pure layers stay pure: no operating-system interface in them. The
+# saved-game format neither: the file system is the files layer's.
+system_headers='unistd|termios|poll|signal|fcntl|pthread|langinfo|windows|io|sys/[a-z_]+'
+for layer in text terminal savegame; do
     while IFS= read -r file; do
-        if found=$(grep -n -E '#[[:space:]]*include[[:space:]]*<(unistd|termios|poll|signal|fcntl|pthread|langinfo|windows|io|sys/[a-z_]+)\.h>' "$file"); then
+        if found=$(grep -n -E "#[[:space:]]*include[[:space:]]*<($system_headers)\.h>" "$file"); then
             echo "$found" | sed "s|^|$file:|; s/\$/   (the $layer layer includes an operating-system header)/"
             status=1
         fi
     done < <(sources "$layer")
 done
+while IFS= read -r file; do
+    if found=$(grep -n -E '#[[:space:]]*include[[:space:]]*<(fstream|filesystem|cstdio|stdio\.h)>' "$file"); then
+        echo "$found" | sed "s|^|$file:|; s/\$/   (the saved-game format opens files only through files\/)/"
+        status=1
+    fi
+done < <(sources savegame)
 
 ((status == 0)) && echo "layers: every include points down ($checked files)"
 exit $status

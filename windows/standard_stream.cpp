@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "text/utf16.h"
+
 namespace windows {
 
 namespace {
@@ -24,16 +26,11 @@ bool writeText(HANDLE handle, std::string_view utf8) {
     DWORD mode = 0;
     if (!GetConsoleMode(handle, &mode)) return writeBytes(handle, utf8);
     if (utf8.empty()) return true;
-    const int size = static_cast<int>(utf8.size());
-    const int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-    if (units <= 0) return false;
-    std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), units);
     // A console takes a line end as CR LF.
     std::wstring text;
-    for (wchar_t c : wide) {
-        if (c == L'\n') text += L'\r';
-        text += c;
+    for (char16_t c : text::utf16FromUtf8(utf8)) {
+        if (c == u'\n') text += L'\r';
+        text += static_cast<wchar_t>(c);
     }
     for (std::size_t at = 0; at < text.size();) {
         DWORD written = 0;

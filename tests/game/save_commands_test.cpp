@@ -1,7 +1,7 @@
 // The save and load screens over a scripted terminal and a real folder: the
 // typed name, the file afterwards, the state afterwards and the whole screen
 // at the closing wait, on success and on the failure paths.
-#include "savegame/file_name.h"
+#include "files/file_name.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -25,6 +25,9 @@ plants=(
     'terminal/text_screen.h|#include "game/game.h"'
     'state/game_state.h|#include "console/console.h"'
     'terminal/presenter.cpp|#include <unistd.h>'
+    'files/safe_file.h|#include "savegame/saved_game.h"'
+    'savegame/game_file.cpp|#include <fcntl.h>'
+    'savegame/saved_game.cpp|#include <fstream>'
 )
 for plant in "${plants[@]}"; do
     file=${plant%%|*} line=${plant#*|}

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "savegame/game_file.h"
 #include "support/game_state_text.h"
 #include "support/saved_game_line.h"
 #include "support/temp_folder.h"
@@ -186,9 +187,9 @@ TEST(SavedGameFile, APlaceNameThatWouldNotReadBackFailsTheSaveAndKeepsTheOldGame
     GameState s = startState();
     s.municipality = "v\x1b[2J\r\n,x";
     ASSERT_TRUE(savegame::saveToFile(path, s));
-    const auto loaded = savegame::loadFromFile(path, startState());
-    ASSERT_TRUE(loaded.has_value());
-    EXPECT_EQ(loaded->municipality, s.municipality);
+    GameState loaded = startState();
+    ASSERT_TRUE(savegame::loadFromFile(path, loaded));
+    EXPECT_EQ(loaded.municipality, s.municipality);
 }
 
 TEST(SavedGameRead, KnownLinesGiveTheirStates) {
@@ -380,6 +381,34 @@ TEST(SavedGameRead, AReadErrorFailsTheItemItCuts) {
     // An error behind the twelfth item, which is already complete, is never reached.
     TrickleSource after(kNewGame, 3, true);
     EXPECT_TRUE(readSavedGame(after, running()).state);
+}
+
+// What a save killed at any step leaves at the start of the file (the table
+// tests/files/posix_save_kill_points_test.cpp prints): the reader stops behind
+// the twelfth item's line end, so each is the old game or the new one whole.
+TEST(SavedGameRead, WhatAKilledSaveLeavesIsTheOldGameOrTheNewOne) {
+    const std::string shortLine = kNewGame;
+    const std::string longLine = "1,1,8,2,4,3,2,2,7,12345.5,\"a much longer old place name\",560\r\n";
+    const std::string longTail = longLine.substr(shortLine.size());
+    const struct {
+        const char* what;
+        std::string bytes;
+        const std::string& line;
+    } cases[] = {
+        {"the old game", longLine, longLine},
+        {"the new game", shortLine, shortLine},
+        {"the new game, old bytes behind", shortLine + longTail, shortLine},
+        {"the old game, zero bytes behind", shortLine + std::string(longTail.size(), '\0'), shortLine},
+        {"the old game, the new line's tail behind", shortLine + longTail, shortLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto whole = readSavedGame(c.line, running());
+        const auto left = readSavedGame(c.bytes, running());
+        ASSERT_TRUE(whole.state);
+        ASSERT_TRUE(left.state) << "failed at item " << left.failedItem;
+        EXPECT_EQ(*left.state, *whole.state);
+    }
 }
 
 TEST(SavedGameRoundTrip, WrittenStatesReadBackAsTheyWere) {

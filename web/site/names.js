@@ -19,7 +19,7 @@ const CP852_HIGH_HALF =
   '\u00ad\u02dd\u02db\u02c7\u02d8\u00a7\u00f7\u00b8\u00b0\u00a8\u02d9\u0171\u0158\u0159\u25a0\u00a0';
 const TYPEABLE = new Set(CP852_HIGH_HALF);
 
-// The save's temporary files (mkstemp's pattern in savegame/safe_file.cpp).
+// The save's temporary files (the names of files/posix_new_file.cpp).
 const TEMPORARY = /^\.estranzo-[A-Za-z0-9]{6}$/;
 
 export function isTemporaryName(name) {

@@ -90,7 +90,7 @@ const saved = new SavedGames(store, {
     // Nothing keeps it here: the player gets the file.
     if (!kept.keepsGames) downloadFile(name, bytes);
   },
-  failed: (name, bytes, kind) => panel.saveFailed(name, bytes, kind),
+  failed: (name, bytes, code) => panel.saveFailed(name, bytes, code),
 });
 
 const module = {};

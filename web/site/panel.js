@@ -4,6 +4,7 @@
 // follows every change, made here, by the game or in another tab.
 import { downloadFile } from './download.js';
 import { refuseName, refuseSize } from './names.js';
+import { errorCodeOf } from './store.js';
 
 export class Panel {
   // `store` is a promise of the opened store; `afterAction` runs after each
@@ -151,15 +152,16 @@ export class Panel {
       this.storageWorks();
     } catch (e) {
       const what = name ? `Hru „${name}“ se nepodařilo uložit` : 'Změna se neprovedla';
-      this.showNote('storage-note', e?.name === 'QuotaExceededError'
+      this.showNote('storage-note', errorCodeOf(e) === 'ENOSPC'
         ? `${what}: úložiště prohlížeče je plné. Smažte některou uloženou hru a zkuste to znovu.`
         : `${what}: prohlížeč ji do svého úložiště nezapsal.`);
     }
   }
 
-  // A save of the game that the store refused: why, and the game as a download.
-  saveFailed(name, bytes, kind) {
-    const why = kind === 'full'
+  // A save of the game that the store refused: why (the code the game's save
+  // failed with, store.js errorCodeOf), and the game as a download.
+  saveFailed(name, bytes, code) {
+    const why = code === 'ENOSPC'
       ? 'úložiště prohlížeče je plné. Jiný název nepomůže: smažte některou uloženou hru, nebo si tuto hru stáhněte.'
       : 'prohlížeč ji do svého úložiště nezapsal. Můžete si ji stáhnout.';
     this.showNote('storage-note', `Hru „${name}“ se nepodařilo uložit: ${why}`, { name, bytes });

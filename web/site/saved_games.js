@@ -4,11 +4,12 @@
 // from the store) and before a rename onto a saved game's name (the bytes are
 // stored first). Temporary files never leave the folder.
 import { isTemporaryName } from './names.js';
-import { failureKind } from './store.js';
+import { errorCodeOf } from './store.js';
 
 export class SavedGames {
   // `store` is a promise of the opened store (store.js). `events` gets
-  // stored(name, bytes, store) and failed(name, bytes, kind).
+  // stored(name, bytes, store) and failed(name, bytes, code), the code
+  // (errorCodeOf) that the game's save also fails with.
   constructor(store, events) {
     this.store = store;
     this.events = events;
@@ -87,13 +88,15 @@ export class SavedGames {
     return this.keep(name, this.FS.readFile(path));
   }
 
+  // A failure rejects with its code, which the file call hands to the game as its errno.
   async keep(name, bytes) {
     const store = await this.store;
     try {
       await store.write(name, bytes);
     } catch (e) {
-      this.events.failed(name, bytes, failureKind(e));
-      throw e;
+      const code = errorCodeOf(e);
+      this.events.failed(name, bytes, code);
+      throw Object.assign(new Error(`${name} was not stored: ${e?.message ?? e}`), { code });
     }
     this.traffic.push(bytes);
     this.events.stored(name, bytes, store);

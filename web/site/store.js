@@ -9,17 +9,11 @@ const DATABASE = 'estranzo';
 const STORE = 'saved-games';
 const CHANNEL = 'estranzo-saved-games';
 
-// Why a write failed, as the page tells the player: 'full' (over the quota) or
-// 'failed' (anything else the browser reports).
-export function failureKind(error) {
-  return error?.name === 'QuotaExceededError' ? 'full' : 'failed';
-}
-
-function request(req) {
-  return new Promise((resolve, reject) => {
-    req.onsuccess = () => resolve(req.result);
-    req.onerror = () => reject(req.error);
-  });
+// Why a write failed, named as the game's file calls get it
+// (web/saved_games_hooks.js) and as the page tells the player: 'ENOSPC' when
+// the browser's storage is over its quota, 'EIO' for anything else it reports.
+export function errorCodeOf(error) {
+  return error?.name === 'QuotaExceededError' ? 'ENOSPC' : 'EIO';
 }
 
 function openDatabase() {

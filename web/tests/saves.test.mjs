@@ -214,6 +214,26 @@ test('a save the store refuses fails with the game\'s lines, the page says why a
   assert.ok(await page.page.locator('#storage-note').isHidden());
 });
 
+// A store the browser itself finds full (its quota for the site set through
+// its DevTools protocol) refuses the write with QuotaExceededError: the game's
+// save fails with ENOSPC, and the page says the store is full.
+test('a save into a store the browser finds full fails, and the page says the store is full', async () => {
+  const page = await suite.openPage();
+  const origin = new URL(suite.site.url).origin;
+  const devTools = await page.page.context().newCDPSession(page.page);
+  await devTools.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+  await page.press(['F1', ...buy(RING), ...save('plno')]);
+  await expectRow(page, 5, SAVE_FAILED);
+  const note = page.page.locator('#storage-note');
+  assert.match(await note.textContent(), /^Hru „plno“ se nepodařilo uložit: úložiště prohlížeče je plné\./);
+  assert.deepEqual(await storedKeys(page), []);
+  await devTools.send('Storage.overrideQuotaForOrigin', { origin });
+  await page.press(['F1', ...save('plno')]);
+  await expectRow(page, 5, SAVED);
+  assert.deepEqual(await storedKeys(page), ['plno']);
+  assert.ok(await note.isHidden());
+});
+
 test('where the browser blocks site storage the page says so once, and each save is offered as a file that loads back', async () => {
   const context = await suite.newContext();
   await context.addInitScript(() => {

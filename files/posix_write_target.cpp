@@ -1,7 +1,7 @@
 // Link resolution for the save. The game renames onto the resolved path, so
 // the kernel never follows the last link itself and its protection for links
 // planted in shared folders (/tmp) has to be applied here.
-#include "savegame/write_target.h"
+#include "files/posix_write_target.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <vector>
 
-namespace savegame {
+#include "files/posix_failure.h"
+
+namespace files {
 
 namespace {
 
@@ -32,25 +34,26 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::optional<std::string> writeTargetOf(std::string path) {
+Result<std::string> writeTargetOf(std::string path) {
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) {
             if (errno == ENOENT) return path;
-            return std::nullopt;
+            return lastFailure();
         }
         if (!S_ISLNK(st.st_mode)) return path;
         const std::string folder = folderOf(path);
-        if (!mayFollow(st, folder)) return std::nullopt;
+        if (!mayFollow(st, folder)) return Failure::UnsafeLink;
         std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return std::nullopt;  // changed under us
+        if (n < 0) return lastFailure();
+        if (static_cast<std::size_t>(n) >= target.size()) return Failure::UnsafeLink;  // changed under us
         std::string next(target.data(), static_cast<std::size_t>(n));
-        if (next.empty()) return std::nullopt;
+        if (next.empty()) return Failure::NotFound;  // names nothing, as an empty path does
         if (next.front() != '/') next = (folder == "/" ? "" : folder) + "/" + next;
         path = std::move(next);
     }
-    return std::nullopt;
+    return Failure::UnsafeLink;  // the kernel's ELOOP
 }
 
-}  // namespace savegame
+}  // namespace files

@@ -1,6 +1,6 @@
 // Linux's attribute calls. Other systems have other interfaces (or none); there
 // the new file keeps only the mode and owner.
-#include "savegame/file_attributes.h"
+#include "files/posix_file_attributes.h"
 
 #ifdef __linux__
 #include <sys/xattr.h>
@@ -11,7 +11,7 @@
 #include <vector>
 #endif
 
-namespace savegame {
+namespace files {
 
 #ifdef __linux__
 
@@ -69,4 +69,4 @@ bool copyExtendedAttributes(int, int) { return true; }
 
 #endif
 
-}  // namespace savegame
+}  // namespace files

@@ -4,7 +4,8 @@
 // returns; until then the old file is as it was, and a failure removes the
 // temporary file. The target is the file a link leads to, as on POSIX. Paths
 // come as UTF-8 and go to the system as UTF-16; the typed names have already
-// passed savegame/windows_file_name.h.
+// passed files::windowsCanHoldName. Each failure says why, from the system's
+// error code.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -13,21 +14,64 @@
 #include <optional>
 #include <string>
 
-#include "savegame/safe_file.h"
+#include "files/safe_file.h"
+#include "text/utf16.h"
 
-namespace savegame {
+namespace files {
 
 namespace {
 
 std::optional<std::wstring> wideOf(const std::string& utf8) {
-    if (utf8.empty() || utf8.size() > INT_MAX) return std::nullopt;
-    const int size = static_cast<int>(utf8.size());
-    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-    if (units <= 0) return std::nullopt;
-    std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), units);
+    if (utf8.empty()) return std::nullopt;
+    const std::u16string units = text::utf16FromUtf8(utf8);
+    std::wstring wide(units.begin(), units.end());
     if (wide.find(L'\0') != std::wstring::npos) return std::nullopt;
     return wide;
+}
+
+Failure failureOfSystemError(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+            return Failure::NotFound;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+            return Failure::Denied;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return Failure::Busy;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+        case ERROR_FILE_TOO_LARGE:
+            return Failure::NoSpace;
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_FILENAME_EXCED_RANGE:
+            return Failure::BadName;
+        case ERROR_DIRECTORY:
+            return Failure::NotAFile;
+        case ERROR_CRC:
+        case ERROR_READ_FAULT:
+        case ERROR_WRITE_FAULT:
+        case ERROR_GEN_FAILURE:
+            return Failure::Io;
+        default:
+            return Failure::Other;
+    }
+}
+
+Failure lastFailure() { return failureOfSystemError(GetLastError()); }
+
+// Why `path` could not be opened: a folder refuses the open as access denied.
+Failure failureToOpen(const std::wstring& path) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_ACCESS_DENIED) {
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return Failure::NotAFile;
+    }
+    return failureOfSystemError(error);
 }
 
 class UniqueHandle {
@@ -57,11 +101,13 @@ private:
 
 // A file on a disk, not a folder, pipe or device; for a write, not read-only
 // either, by its attribute, which not every file system enforces on an open.
-bool isDiskFile(HANDLE handle, bool forWriting = false) {
+Outcome isDiskFile(HANDLE handle, bool forWriting = false) {
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)) return false;
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
-    return !(forWriting && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY));
+    if (GetFileType(handle) != FILE_TYPE_DISK) return Failure::NotAFile;
+    if (!GetFileInformationByHandle(handle, &info)) return lastFailure();
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Failure::NotAFile;
+    if (forWriting && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return Failure::Denied;
+    return {};
 }
 
 std::wstring finalPathOf(HANDLE handle) {
@@ -84,14 +130,15 @@ std::wstring folderOf(const std::wstring& path) {
     return path.substr(0, slash);
 }
 
-bool writeAll(HANDLE file, std::string_view bytes) {
+Outcome writeAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         DWORD written = 0;
         const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
-        if (!WriteFile(file, bytes.data(), piece, &written, nullptr) || written == 0) return false;
+        if (!WriteFile(file, bytes.data(), piece, &written, nullptr)) return lastFailure();
+        if (written == 0) return Failure::Io;
         bytes.remove_prefix(written);
     }
-    return true;
+    return {};
 }
 
 // The temporary file: a name of its own in the target's folder, made only if
@@ -111,41 +158,47 @@ public:
                 name_ = name;
                 return;
             }
+            failure_ = lastFailure();
             if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return;
         }
+        failure_ = Failure::Busy;  // a hundred names, all taken
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
-        close();
+        static_cast<void>(close());
         if (!name_.empty()) DeleteFileW(name_.c_str());
     }
 
     explicit operator bool() const { return file_ != INVALID_HANDLE_VALUE; }
+    // Why it could not be made.
+    Failure failure() const { return failure_; }
     HANDLE handle() const { return file_; }
-    bool close() {
-        if (file_ == INVALID_HANDLE_VALUE) return true;
+    Outcome close() {
+        if (file_ == INVALID_HANDLE_VALUE) return {};
         const bool ok = CloseHandle(file_) != 0;
+        const Failure failure = ok ? Failure::None : lastFailure();
         file_ = INVALID_HANDLE_VALUE;
-        return ok;
+        return failure;
     }
-    bool moveTo(const std::wstring& target) {
+    Outcome moveTo(const std::wstring& target) {
         if (!MoveFileExW(name_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return false;
+            return lastFailure();
         name_.clear();
-        return true;
+        return {};
     }
 
 private:
     HANDLE file_ = INVALID_HANDLE_VALUE;
     std::wstring name_;
+    Failure failure_ = Failure::Other;
 };
 
 }  // namespace
 
-bool replaceFile(const std::string& path, std::string_view bytes) {
+Outcome replaceFile(const std::string& path, std::string_view bytes) {
     const auto wide = wideOf(path);
-    if (!wide) return false;
+    if (!wide) return Failure::BadName;
 
     std::wstring target = *wide;
     // An old file must be one a plain open could write (not read-only, not
@@ -153,40 +206,40 @@ bool replaceFile(const std::string& path, std::string_view bytes) {
     UniqueHandle existing(CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (existing) {
-        if (!isDiskFile(existing.get(), true)) return false;
+        if (const Outcome disk = isDiskFile(existing.get(), true); !disk) return disk;
         target = finalPathOf(existing.get());
-        if (target.empty()) return false;
+        if (target.empty()) return lastFailure();
         existing.close();
     } else {
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND) return false;
+        if (GetLastError() != ERROR_FILE_NOT_FOUND) return failureToOpen(*wide);
     }
 
     TemporaryFile temp(folderOf(target));
-    if (!temp) return false;
-    if (!writeAll(temp.handle(), bytes)) return false;
-    if (!FlushFileBuffers(temp.handle())) return false;
-    if (!temp.close()) return false;
+    if (!temp) return temp.failure();
+    if (const Outcome written = writeAll(temp.handle(), bytes); !written) return written;
+    if (!FlushFileBuffers(temp.handle())) return lastFailure();
+    if (const Outcome closed = temp.close(); !closed) return closed;
     return temp.moveTo(target);
 }
 
-std::optional<InputFile> InputFile::open(const std::string& path) {
+Result<InputFile> InputFile::open(const std::string& path) {
     const auto wide = wideOf(path);
-    if (!wide) return std::nullopt;
+    if (!wide) return Failure::BadName;
     UniqueHandle file(CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file || !isDiskFile(file.get())) return std::nullopt;
+    if (!file) return failureToOpen(*wide);
+    if (const Outcome disk = isDiskFile(file.get()); !disk) return disk.failure();
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file.get()), _O_RDONLY | _O_BINARY);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return Failure::Other;
     file.release();  // the descriptor owns it now
     return InputFile(UniqueFd(fd));
 }
 
-std::optional<std::size_t> InputFile::read(std::span<char> buffer) {
+Result<std::size_t> InputFile::read(std::span<char> buffer) {
     const auto size = static_cast<unsigned>(std::min<std::size_t>(buffer.size(), INT_MAX));
     const int n = ::_read(fd_.get(), buffer.data(), size);
-    if (n < 0) return std::nullopt;
+    if (n < 0) return Failure::Io;
     return static_cast<std::size_t>(n);
 }
 
-}  // namespace savegame
+}  // namespace files

@@ -1,7 +1,7 @@
 // The safe replace and the safe reader on a real file system: what a save
 // leaves behind on success and on every kind of failure, and what a load
 // refuses to open.
-#include "savegame/safe_file.h"
+#include "files/safe_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -17,8 +17,8 @@
 
 namespace {
 
-using savegame::InputFile;
-using savegame::replaceFile;
+using files::InputFile;
+using files::replaceFile;
 using testing_support::modeOf;
 using testing_support::readWhole;
 using testing_support::TempFolder;
@@ -148,7 +148,7 @@ TEST(SafeFileReplace, AFailedWriteLeavesTheOldGameAndNoTemporaryFile) {
 // write for root (as CI runs), so there the save runs in a child process that
 // has become the unprivileged user nobody first.
 bool replacesAsUser(const std::string& path) {
-    if (::geteuid() != 0) return replaceFile(path, kLine);
+    if (::geteuid() != 0) return static_cast<bool>(replaceFile(path, kLine));
     const pid_t child = ::fork();
     if (child == 0) {
         constexpr uid_t kNobody = 65534;
@@ -291,7 +291,7 @@ TEST(SafeFileReplace, LinksPlantedInASharedFolderAreNotFollowed) {
         std::filesystem::create_symlink(folder.path() / "roots-file", folder.path() / "shared/hra");
         ASSERT_EQ(::lchown((folder / "shared/hra").c_str(), c.linkOwner, 0), 0);
 
-        EXPECT_EQ(replaceFile(folder / "shared/hra", kLine), c.followed);
+        EXPECT_EQ(static_cast<bool>(replaceFile(folder / "shared/hra", kLine)), c.followed);
         EXPECT_EQ(readWhole(folder / "roots-file"), c.followed ? kLine : kOldGame);
         EXPECT_TRUE(S_ISLNK(modeOf(folder / "shared/hra")));
     }

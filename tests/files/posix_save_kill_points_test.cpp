@@ -1,7 +1,10 @@
 // A save killed right after each of its calls, in every way a save goes: what
-// the target then holds and what is left beside it. Every kill must leave a
-// file the reader takes as the old game or the new one, and a stray file only
-// in the two calls between naming the finished new file and the rename.
+// the target then holds and what is left beside it. Every kill must leave the
+// old line or the new one whole at the start of the file, with only what the
+// table allows behind it (the saved-game reader takes each of those as the old
+// game or the new one: tests/savegame/saved_game_test.cpp, SavedGameRead.
+// WhatAKilledSaveLeavesIsTheOldGameOrTheNewOne), and a stray file only in the
+// two calls between naming the finished new file and the rename.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +13,6 @@
 #include <string>
 
 #include "save_process.h"
-#include "savegame/saved_game.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -32,10 +34,6 @@ struct Scenario {
     const char* between;  // what the target may also hold while the save runs
     bool namedFromStart;  // the new file has a temporary name from its creation
 };
-
-std::optional<state::GameState> gameIn(const std::string& bytes) {
-    return savegame::readSavedGame(bytes, state::GameState{}).state;
-}
 
 // What the target holds, in the words of the table.
 std::string describe(const std::string& bytes, const std::string& oldBytes, const std::string& newBytes,
@@ -99,11 +97,9 @@ void runScenario(const Scenario& s) {
         std::cout << "  after " << i << " " << call.name << (call.result < 0 ? " (failed)" : "") << ": " << holds
                   << (beside.empty() ? "" : "; beside: " + beside) << "\n";
 
-        // The reader finds one whole game: the old one or the new one.
+        // One whole line at the start: the old one or the new one.
         if (exists) {
-            const auto loaded = gameIn(bytes);
-            ASSERT_TRUE(loaded) << holds;
-            EXPECT_TRUE(*loaded == *gameIn(newBytes) || (s.oldGame && *loaded == *gameIn(oldBytes))) << holds;
+            EXPECT_TRUE(bytes.starts_with(newBytes) || (s.oldGame && bytes.starts_with(oldBytes))) << holds;
             const std::set<std::string> allowed = {"the old game", "the new game", "the new game, old bytes behind",
                                                    s.between};
             EXPECT_TRUE(allowed.contains(holds)) << holds;

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "save_process.h"
-#include "savegame/safe_file.h"
+#include "files/safe_file.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-using savegame::replaceFile;
+using files::replaceFile;
 using testing_support::readWhole;
 using testing_support::TempFolder;
 using testing_support::writeWhole;
@@ -136,7 +136,9 @@ TEST(SaveUnderAttack, AFullDiskLeavesTheOldFileExactlyAsItWas) {
             ASSERT_EQ(::link((fs / "hra").c_str(), (fs / "kopie").c_str()), 0);
         }
         fs.fill();
-        EXPECT_FALSE(replaceFile(fs / "hra", line + "\r\n"));
+        const files::Outcome full = replaceFile(fs / "hra", line + "\r\n");
+        EXPECT_FALSE(full);
+        EXPECT_EQ(files::nameOf(full.failure()), "NoSpace");
         EXPECT_EQ(readWhole(fs / "hra"), kShortGame);
         EXPECT_EQ(sizeOf(fs / "hra"), static_cast<off_t>(kShortGame.size()));
         std::set<std::string> expected = {"filler", "hra"};
@@ -232,7 +234,9 @@ TEST(SaveUnderAttack, AFileLockedForLongFailsTheInPlaceSave) {
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
-    EXPECT_FALSE(replaceFile(folder / "hra", kLongGame));
+    const files::Outcome locked = replaceFile(folder / "hra", kLongGame);
+    EXPECT_FALSE(locked);
+    EXPECT_EQ(files::nameOf(locked.failure()), "Busy");
     EXPECT_EQ(readWhole(folder / "hra"), kShortGame);
     ::close(holder);
     EXPECT_TRUE(replaceFile(folder / "hra", kLongGame));

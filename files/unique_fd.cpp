@@ -1,10 +1,10 @@
-#include "savegame/unique_fd.h"
+#include "files/unique_fd.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace savegame {
+namespace files {
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
     if (this != &other) {
@@ -23,4 +23,4 @@ bool UniqueFd::reset() {
     return ok;
 }
 
-}  // namespace savegame
+}  // namespace files

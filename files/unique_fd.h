@@ -1,7 +1,7 @@
 // An open file descriptor that is closed when it goes.
 #pragma once
 
-namespace savegame {
+namespace files {
 
 class UniqueFd {
 public:
@@ -27,4 +27,4 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace savegame
+}  // namespace files

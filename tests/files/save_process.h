@@ -1,8 +1,10 @@
-// A save made by a process of its own (tests/savegame/fault/save_file_main.cpp),
+// A save made by a process of its own (tests/files/fault/save_file_main.cpp),
 // with the fault library preloaded: it can be killed after any call of the
 // save, or have calls fail, and the test looks at what is left.
 #pragma once
 
+#include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +35,7 @@ inline constexpr const char* kFaultShim = "";
 struct Faults {
     long killAfter = 0;     // SIGKILL right after this call (1 = the first); 0: never
     std::string fail;       // "name:errno,..." calls that fail without being made
+    bool asNobody = false;  // run as the unprivileged user nobody (when root; no call log then)
 };
 
 struct Call {
@@ -43,14 +46,23 @@ struct Call {
 struct Outcome {
     bool killed = false;
     bool saved = false;
+    std::string failure;      // why it failed (files::nameOf), when it did
     std::vector<Call> calls;  // what the save called, in order, up to the kill
 };
 
 inline Outcome save(const std::string& path, const std::string& bytes, const Faults& faults = {}) {
     const testing_support::TempFolder logFolder;
     const std::string log = logFolder / "calls";
+    const std::string printed = logFolder / "printed";
     const pid_t child = ::fork();
     if (child == 0) {
+        const int out = ::open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0) ::_exit(127);
+        constexpr uid_t kNobody = 65534;
+        if (faults.asNobody && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+             ::setresuid(kNobody, kNobody, kNobody) != 0))
+            ::_exit(127);
         ::setenv("LD_PRELOAD", kFaultShim, 1);
         // The sanitizers' runtime would refuse to come behind a preloaded library.
         ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
@@ -66,6 +78,8 @@ inline Outcome save(const std::string& path, const std::string& bytes, const Fau
     outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     EXPECT_TRUE(outcome.killed || (WIFEXITED(status) && WEXITSTATUS(status) <= 1)) << "status " << status;
     outcome.saved = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    outcome.failure = testing_support::readWhole(printed);
+    if (outcome.failure.ends_with('\n')) outcome.failure.pop_back();
     std::istringstream lines(testing_support::readWhole(log));
     Call call;
     while (lines >> call.name >> call.result) outcome.calls.push_back(call);

@@ -1,8 +1,8 @@
-#include "savegame/windows_file_name.h"
+#include "files/file_name.h"
 
-#include <string>
+#include "text/cp852.h"
 
-namespace savegame {
+namespace files {
 
 namespace {
 
@@ -24,10 +24,17 @@ bool isDevice(std::string_view name) {
 
 }  // namespace
 
+std::optional<std::string> pathOfName(std::string_view typedName) {
+    if (typedName.find_first_not_of(' ') == std::string_view::npos) return std::nullopt;
+    if (typedName.find('\0') != std::string_view::npos) return std::nullopt;
+    if (!systemCanHoldName(typedName)) return std::nullopt;
+    return text::cp852::toUtf8(typedName);
+}
+
 bool windowsCanHoldName(std::string_view typedName) {
     if (typedName.empty() || typedName.find_first_of(kForbidden) != std::string_view::npos) return false;
     if (typedName.back() == '.' || typedName.back() == ' ') return false;
     return !isDevice(typedName);
 }
 
-}  // namespace savegame
+}  // namespace files

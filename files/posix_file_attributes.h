@@ -2,7 +2,7 @@
 // to the new file that replaces it.
 #pragma once
 
-namespace savegame {
+namespace files {
 
 // Makes the extended attributes of `to` those of `from`: each of `from`'s
 // copied, any other that `to` has (an ACL inherited from the folder) removed.
@@ -11,4 +11,4 @@ namespace savegame {
 // old one was. Where the system has no such attributes, true.
 bool copyExtendedAttributes(int from, int to);
 
-}  // namespace savegame
+}  // namespace files

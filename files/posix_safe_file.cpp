@@ -1,7 +1,14 @@
 // POSIX side of the saved games: the new-file-and-rename replace (or the
 // in-place rewrite where a rename would change the file) and the non-blocking,
-// regular-files-only reader. Every failure cleans up after itself.
-#include "savegame/safe_file.h"
+// regular-files-only reader. Every failure cleans up after itself and says why.
+//
+// The web page builds this code too: web/saved_games_hooks.js replaces its stat
+// (the saved game read fresh from the browser's store before the look), rename
+// (NewFile::moveTo, files/posix_new_file.cpp: the bytes stored under the
+// target's name first) and fsync (a file written in place stored), so it
+// depends on which of these a save or a load makes and in what order: a change
+// here is one there too.
+#include "files/safe_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,12 +16,13 @@
 
 #include <cerrno>
 
-#include "savegame/file_attributes.h"
-#include "savegame/in_place_write.h"
-#include "savegame/new_file.h"
-#include "savegame/write_target.h"
+#include "files/posix_failure.h"
+#include "files/posix_file_attributes.h"
+#include "files/posix_in_place_write.h"
+#include "files/posix_new_file.h"
+#include "files/posix_write_target.h"
 
-namespace savegame {
+namespace files {
 
 namespace {
 
@@ -26,16 +34,16 @@ mode_t currentUmask() {
     return mask;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
+Outcome writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return lastFailure();
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
+    return {};
 }
 
 // After the rename the save has happened: this only makes it last, as far as
@@ -69,8 +77,10 @@ UniqueFd openExisting(const std::string& path, bool& readable) {
     return fd;
 }
 
-bool inPlace(UniqueFd existing, bool readable, std::string_view bytes) {
-    return readable && writeInPlace(std::move(existing), bytes);
+// A file the user may not read cannot have its old bytes put back.
+Outcome inPlace(UniqueFd existing, bool readable, std::string_view bytes) {
+    if (!readable) return Failure::Denied;
+    return writeInPlace(std::move(existing), bytes);
 }
 
 }  // namespace
@@ -79,23 +89,24 @@ bool inPlace(UniqueFd existing, bool readable, std::string_view bytes) {
 // old one has no other name and its owner and extended attributes can be given
 // to the new one; else the old file is written in place, as it is where the
 // folder is read-only.
-bool replaceFile(const std::string& path, std::string_view bytes) {
-    if (path.empty()) return false;
+Outcome replaceFile(const std::string& path, std::string_view bytes) {
+    if (path.empty()) return Failure::BadName;
     const auto target = writeTargetOf(path);
-    if (!target) return false;
+    if (!target) return target.failure();
 
     struct stat old {};
     UniqueFd existing;
     bool readable = false;
     if (::stat(target->c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) return false;
+        if (!S_ISREG(old.st_mode)) return Failure::NotAFile;
         // A file that a plain open could not write (read-only) is not replaced
         // either. Opening a regular file without truncating it changes nothing.
         existing = openExisting(*target, readable);
-        if (!existing || ::fstat(existing.get(), &old) != 0 || !S_ISREG(old.st_mode)) return false;
+        if (!existing || ::fstat(existing.get(), &old) != 0) return lastFailure();
+        if (!S_ISREG(old.st_mode)) return Failure::NotAFile;
         if (old.st_nlink > 1) return inPlace(std::move(existing), readable, bytes);
     } else if (errno != ENOENT) {
-        return false;
+        return lastFailure();
     }
 
     const std::string folder = folderOf(*target);
@@ -104,44 +115,46 @@ bool replaceFile(const std::string& path, std::string_view bytes) {
     if (!file) {
         if (existing && (file.error() == EACCES || file.error() == EPERM || file.error() == EROFS))
             return inPlace(std::move(existing), readable, bytes);
-        return false;
+        return failureOfErrno(file.error());
     }
 
     if (existing) {
         // Keep the owner (root saving over a player's file), the extended
         // attributes, then the mode, since a change of owner clears the set-id bits.
         if (::fchown(file.fd(), old.st_uid, old.st_gid) != 0) {
-            if (errno != EPERM) return false;
+            if (errno != EPERM) return lastFailure();
             return inPlace(std::move(existing), readable, bytes);
         }
         if (!copyExtendedAttributes(existing.get(), file.fd())) return inPlace(std::move(existing), readable, bytes);
     }
-    if (::fchmod(file.fd(), mode) != 0) return false;
-    if (!writeAll(file.fd(), bytes)) return false;
-    if (::fsync(file.fd()) != 0) return false;
-    if (!file.moveTo(*target)) return false;
+    if (::fchmod(file.fd(), mode) != 0) return lastFailure();
+    if (const Outcome written = writeAll(file.fd(), bytes); !written) return written;
+    if (::fsync(file.fd()) != 0) return lastFailure();
+    if (const Outcome moved = file.moveTo(*target); !moved) return moved;
     syncFolder(folder, file.fd());
-    return true;
+    return {};
 }
 
-std::optional<InputFile> InputFile::open(const std::string& path) {
-    if (path.empty()) return std::nullopt;
+Result<InputFile> InputFile::open(const std::string& path) {
+    if (path.empty()) return Failure::BadName;
     // Look before opening: opening a device or a pipe can already do something.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0) return lastFailure();
+    if (!S_ISREG(st.st_mode)) return Failure::NotAFile;
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd) return std::nullopt;
+    if (!fd) return lastFailure();
     // It may have been swapped between the look and the open.
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::fstat(fd.get(), &st) != 0) return lastFailure();
+    if (!S_ISREG(st.st_mode)) return Failure::NotAFile;
     return InputFile(std::move(fd));
 }
 
-std::optional<std::size_t> InputFile::read(std::span<char> buffer) {
+Result<std::size_t> InputFile::read(std::span<char> buffer) {
     for (;;) {
         const ssize_t n = ::read(fd_.get(), buffer.data(), buffer.size());
         if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) return std::nullopt;
+        if (errno != EINTR) return lastFailure();
     }
 }
 
-}  // namespace savegame
+}  // namespace files

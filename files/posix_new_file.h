@@ -6,9 +6,10 @@
 
 #include <string>
 
-#include "savegame/unique_fd.h"
+#include "files/failure.h"
+#include "files/unique_fd.h"
 
-namespace savegame {
+namespace files {
 
 class NewFile {
 public:
@@ -26,7 +27,7 @@ public:
 
     // Puts the complete file at `target`: straight there where nothing has
     // that name yet, else under a temporary name and renamed over the old one.
-    bool moveTo(const std::string& target);
+    Outcome moveTo(const std::string& target);
 
 private:
     bool makeNameless();
@@ -40,4 +41,4 @@ private:
     int error_ = 0;
 };
 
-}  // namespace savegame
+}  // namespace files

@@ -3,7 +3,7 @@
 // with the whole new game beside the old one. With a temporary name from the
 // start (not Linux, or a file system without O_TMPFILE) the window is the
 // whole write, as it always was.
-#include "savegame/new_file.h"
+#include "files/posix_new_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,11 +13,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "files/posix_failure.h"
+
 #ifdef __linux__
 #include <sys/random.h>
 #endif
 
-namespace savegame {
+namespace files {
 
 namespace {
 
@@ -76,12 +78,15 @@ bool NewFile::link(const std::string& name) const {
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-bool NewFile::moveTo(const std::string& target) {
-    if (!fd_) return false;
+// The web page's saves (web/saved_games_hooks.js) wait in this rename for the
+// store: it keeps the renamed file's bytes under the target's name first, and
+// fails the rename with the store's errno (ENOSPC for a full one).
+Outcome NewFile::moveTo(const std::string& target) {
+    if (!fd_) return Failure::Other;
     if (name_.empty()) {
         // A new game: the link is the one step that names it.
-        if (link(target)) return true;
-        if (errno != EEXIST) return false;
+        if (link(target)) return {};
+        if (errno != EEXIST) return lastFailure();
         // The temporary name is random so that two games saving in one folder
         // at once never meet on it.
         for (int attempt = 0; attempt < 100 && name_.empty(); ++attempt) {
@@ -95,13 +100,13 @@ bool NewFile::moveTo(const std::string& target) {
             std::snprintf(suffix, sizeof suffix, "%06llx", random & 0xFFFFFFu);
             const std::string name = inFolder(folder_, kTemporaryStem) + suffix;
             if (link(name)) name_ = name;
-            else if (errno != EEXIST) return false;
+            else if (errno != EEXIST) return lastFailure();
         }
-        if (name_.empty()) return false;
+        if (name_.empty()) return Failure::Busy;  // a hundred names, all taken
     }
-    if (::rename(name_.c_str(), target.c_str()) != 0) return false;
+    if (::rename(name_.c_str(), target.c_str()) != 0) return lastFailure();
     name_.clear();
-    return true;
+    return {};
 }
 
-}  // namespace savegame
+}  // namespace files

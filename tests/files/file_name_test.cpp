@@ -1,5 +1,5 @@
 // The names a save or load can use on Windows; pure, so checked everywhere.
-#include "savegame/windows_file_name.h"
+#include "files/file_name.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using savegame::windowsCanHoldName;
+using files::windowsCanHoldName;
 
 std::string typed(std::string_view utf8) { return *text::cp852::fromUtf8(utf8); }
 

@@ -3,7 +3,7 @@
 // end), the write puts the new line in front of old bytes, and the length is
 // cut only once the new line is on the disk, so a crash cannot leave a cut
 // old line.
-#include "savegame/in_place_write.h"
+#include "files/posix_in_place_write.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +15,9 @@
 #include <chrono>
 #include <string>
 
-namespace savegame {
+#include "files/posix_failure.h"
+
+namespace files {
 
 namespace {
 
@@ -38,47 +40,53 @@ bool tryLock(int fd) {
 
 // There is no lock wait with a time limit; retrying with growing pauses keeps
 // a lock that is never given up from holding the game.
-bool lockWhole(int fd) {
+Outcome lockWhole(int fd) {
     const auto deadline = std::chrono::steady_clock::now() + kLockWait;
     for (int pauseMs = 1;; pauseMs = std::min(pauseMs * 2, kLongestPauseMs)) {
-        if (tryLock(fd)) return true;
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (tryLock(fd)) return {};
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return lastFailure();
+        if (std::chrono::steady_clock::now() >= deadline) return Failure::Busy;
         ::poll(nullptr, 0, pauseMs);
     }
 }
 
-bool writeAt(int fd, std::string_view bytes, off_t at) {
+Outcome writeAt(int fd, std::string_view bytes, off_t at) {
     while (!bytes.empty()) {
         const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return lastFailure();
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
         at += n;
     }
-    return true;
+    return {};
 }
 
-bool readAll(int fd, std::string& bytes) {
+Outcome readAll(int fd, std::string& bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
         const ssize_t n = ::pread(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return lastFailure();
+        if (n == 0) return Failure::Busy;  // cut short meanwhile, by someone who took no lock
         at += static_cast<std::size_t>(n);
     }
-    return true;
+    return {};
 }
 
-bool cutTo(int fd, off_t length) {
+Outcome cutTo(int fd, off_t length) {
     for (;;) {
-        if (::ftruncate(fd, length) == 0) return true;
-        if (errno != EINTR) return false;
+        if (::ftruncate(fd, length) == 0) return {};
+        if (errno != EINTR) return lastFailure();
     }
 }
 
-enum class Reservation { Made, Unsupported, Failed };
+Outcome syncData(int fd) { return ::fsync(fd) == 0 ? Outcome() : lastFailure(); }
+
+struct Reservation {
+    enum Kind { Made, Unsupported, Failed } kind;
+    Failure failure = Failure::None;  // why it Failed
+};
 
 // Finds the blocks the new bytes need before a byte of the old game changes,
 // so a full disk or a size limit fails here.
@@ -86,64 +94,73 @@ Reservation reserve(int fd, off_t length) {
 #ifdef __linux__
     // Keeping the size leaves the file as it was: the blocks lie behind its end.
     for (;;) {
-        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) return Reservation::Made;
+        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) return {Reservation::Made};
         if (errno != EINTR) break;
     }
-    if (errno != EOPNOTSUPP && errno != ENOSYS) return Reservation::Failed;
+    if (errno != EOPNOTSUPP && errno != ENOSYS) return {Reservation::Failed, lastFailure()};
 #endif
     // Where the file system cannot, the C library emulates it by reading the
     // file (so it must be open for reading) and writing zero bytes behind its end.
     for (;;) {
-        const int error = ::posix_fallocate(fd, 0, length);
-        if (error == 0) return Reservation::Made;
+        const int error = ::posix_fallocate(fd, 0, length);  // its error is its result, not errno
+        if (error == 0) return {Reservation::Made};
         if (error == EINTR) continue;
-        return error == EOPNOTSUPP || error == EINVAL || error == ENOSYS ? Reservation::Unsupported
-                                                                         : Reservation::Failed;
+        if (error == EOPNOTSUPP || error == EINVAL || error == ENOSYS) return {Reservation::Unsupported};
+        return {Reservation::Failed, failureOfErrno(error)};
     }
 }
 
 // The old length and bytes back, as far as the file takes them.
 void restore(int fd, const std::string& old, bool overwritten) {
-    if (overwritten) writeAt(fd, old, 0);
-    cutTo(fd, static_cast<off_t>(old.size()));
+    // Nothing is left to fall back on should these fail too.
+    if (overwritten) static_cast<void>(writeAt(fd, old, 0));
+    static_cast<void>(cutTo(fd, static_cast<off_t>(old.size())));
     ::fsync(fd);
 }
 
 }  // namespace
 
-bool writeInPlace(UniqueFd file, std::string_view bytes) {
+Outcome writeInPlace(UniqueFd file, std::string_view bytes) {
     const int fd = file.get();
-    if (!lockWhole(fd)) return false;
+    if (const Outcome locked = lockWhole(fd); !locked) return locked;
     // Looked at under the lock: another game may have just rewritten it.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size > kMaxInPlaceBytes) return false;
+    if (::fstat(fd, &st) != 0) return lastFailure();
+    if (st.st_size > kMaxInPlaceBytes) return Failure::TooLarge;
     std::string old(static_cast<std::size_t>(st.st_size), '\0');
-    if (!readAll(fd, old)) return false;
+    if (const Outcome read = readAll(fd, old); !read) return read;
 
     const auto length = static_cast<off_t>(bytes.size());
     const auto oldLength = static_cast<off_t>(old.size());
-    switch (length > 0 ? reserve(fd, length) : Reservation::Made) {
+    const Reservation reservation = length > 0 ? reserve(fd, length) : Reservation{Reservation::Made};
+    switch (reservation.kind) {
         case Reservation::Made:
             break;
         case Reservation::Unsupported:
             // The new line's tail behind the old line end finds the new blocks;
             // the rest of the line goes where the old bytes already are.
-            if (length > oldLength && !writeAt(fd, bytes.substr(old.size()), oldLength)) {
-                restore(fd, old, false);
-                return false;
+            if (length > oldLength) {
+                if (const Outcome tail = writeAt(fd, bytes.substr(old.size()), oldLength); !tail) {
+                    restore(fd, old, false);
+                    return tail;
+                }
             }
             break;
         case Reservation::Failed:
             restore(fd, old, false);
-            return false;
+            return reservation.failure;
     }
     // The data on the disk before the cut, so a crash never finds the old line
     // cut short without the new one in front.
-    if (!writeAt(fd, bytes, 0) || ::fsync(fd) != 0 || !cutTo(fd, length) || ::fsync(fd) != 0) {
+    Outcome written = writeAt(fd, bytes, 0);
+    if (written) written = syncData(fd);
+    if (written) written = cutTo(fd, length);
+    if (written) written = syncData(fd);
+    if (!written) {
         restore(fd, old, true);
-        return false;
+        return written;
     }
-    return file.reset();
+    return file.reset() ? Outcome() : lastFailure();
 }
 
-}  // namespace savegame
+}  // namespace files

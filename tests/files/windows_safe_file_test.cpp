@@ -8,13 +8,13 @@
 #include <set>
 #include <string>
 
-#include "savegame/safe_file.h"
+#include "files/safe_file.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-using savegame::InputFile;
-using savegame::replaceFile;
+using files::InputFile;
+using files::replaceFile;
 using testing_support::readWhole;
 using testing_support::TempFolder;
 using testing_support::utf8Path;
