@@ -16,7 +16,9 @@ std::string thousands(int amount) {
 
 std::string pricedLine(int choice, std::string_view label, std::size_t labelWidth, int amount) {
     constexpr std::size_t kAmountWidth = 5;
-    std::string line = " " + std::to_string(choice) + ". ";
+    std::string line = " ";
+    line += std::to_string(choice);
+    line += ". ";
     line += label;
     line.append(labelWidth - std::min(labelWidth, label.size()), ' ');
     const std::string digits = thousands(amount);

@@ -12,6 +12,7 @@
 
 #include "terminal/console_cells.h"
 #include "terminal/window_sequences.h"
+#include "text/utf16.h"
 #include "windows/key_events.h"
 
 namespace windows {
@@ -41,6 +42,11 @@ constexpr std::string_view kProbe = "\x1b[0m";
 
 // Consoles erase in the current colours; the size is the window's.
 constexpr terminal::PresentOptions kConsoleDrawing{.utf8 = true, .backgroundColorErase = true};
+
+std::wstring wideOf(std::string_view utf8) {
+    const std::u16string units = text::utf16FromUtf8(utf8);
+    return std::wstring(units.begin(), units.end());
+}
 
 COORD cursorOf(HANDLE output) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
@@ -203,12 +209,10 @@ void ConsoleTerminal::showTooSmall() {
     SHORT row = window_.Top;
     for (std::string_view line : {notice.first, notice.second}) {
         if (row > window_.Bottom) break;
-        std::wstring wide(line.size(), L'\0');
-        const int units = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), wide.data(),
-                                              static_cast<int>(wide.size()));
+        const std::wstring wide = wideOf(line);
         DWORD done = 0;
-        WriteConsoleOutputCharacterW(output_, wide.data(), static_cast<DWORD>(std::max(units, 0)),
-                                     COORD{window_.Left, row++}, &done);
+        WriteConsoleOutputCharacterW(output_, wide.data(), static_cast<DWORD>(wide.size()), COORD{window_.Left, row++},
+                                     &done);
     }
 }
 
