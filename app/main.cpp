@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/front_end_facts.h"
-#include "game/game.h"
 #include "game/command_line.h"
+#include "game/game.h"
 #include "tty/run_on_posix_terminal.h"
 #include "tty/terminal_sequences.h"
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "state/game_state.h"
 #include "savegame/saved_game.h"
+#include "state/game_state.h"
 
 namespace bench {
 
@@ -138,13 +138,13 @@ void playRound(Player& p, int round) {
     p.entry(7, "2\r");  // no tent for the town: refused
     p.entry(6);         // no ring: refused without a price
     p.entry(4, "2\r");
-    p.entry(4, "2\r");  // no trainer left: refused
-    p.entry(2, "1\r");  // nothing to sell: refused
+    p.entry(4, "2\r");                              // no trainer left: refused
+    p.entry(2, "1\r");                              // nothing to sell: refused
     for (int i = 0; i < 6; ++i) p.entry(3, "3\r");  // the sixth finds no room
     p.refusedAtMenu("0\r11\rx\r");
-    p.entry(8, "\r");          // no name: the save fails
-    p.entry(8, "neni/tu\r");   // no such folder: the save fails
-    p.entry(9, "nic\r");       // no such file: the load fails
+    p.entry(8, "\r");         // no name: the save fails
+    p.entry(8, "neni/tu\r");  // no such folder: the save fails
+    p.entry(9, "nic\r");      // no such file: the load fails
     p.entry(8);
     typeSaveName(p.keys());
     p.entry(9, std::string(kRoundSave) + "\r");
@@ -158,8 +158,8 @@ KeyScript sessionScript(std::size_t minimumKeys) {
     setUp(player);
     for (int round = 0; script.size() < minimumKeys; ++round) playRound(player, round);
     player.entry(9, std::string(kBankruptSave) + "\r");
-    player.entry(6, "10\r");    // the wages outrun the capital
-    script.press(keys::kF1);    // ends the game-over wait, and the program
+    player.entry(6, "10\r");  // the wages outrun the capital
+    script.press(keys::kF1);  // ends the game-over wait, and the program
     return script;
 }
 

@@ -7,13 +7,13 @@
 #include <deque>
 #include <string>
 
+#include "app/front_end_facts.h"
 #include "bench/key_script.h"
 #include "bench/recording_terminal.h"
-#include "terminal/key_decoder.h"
-#include "text/number_format.h"
-#include "terminal/presenter.h"
-#include "app/front_end_facts.h"
 #include "game/game.h"
+#include "terminal/key_decoder.h"
+#include "terminal/presenter.h"
+#include "text/number_format.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <map>
 #include <numeric>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "text/cp852.h"
@@ -139,7 +139,8 @@ CursesBytes ncursesBytes(const std::vector<terminal::TextScreen>& frames, bool f
         for (int row = 1; row <= terminal::kRows; ++row) {
             for (int column = 1; column <= terminal::kColumns; ++column) {
                 const terminal::Cell& cell =
-                    fair ? cells[static_cast<std::size_t>((row - 1) * terminal::kColumns + column - 1)] : frame.cell(row, column);
+                    fair ? cells[static_cast<std::size_t>((row - 1) * terminal::kColumns + column - 1)]
+                         : frame.cell(row, column);
                 const wchar_t text[2] = {static_cast<wchar_t>(text::cp852::toUnicode(cell.ch)), L'\0'};
                 cchar_t c;
                 setcchar(&c, text, A_NORMAL, pairOf(cell), nullptr);

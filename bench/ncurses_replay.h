@@ -10,9 +10,9 @@
 namespace bench {
 
 struct CursesBytes {
-    std::size_t setup = 0;                // newterm and colour set-up, before the first frame
-    std::vector<std::size_t> perFrame;    // each frame's refresh
-    std::size_t teardown = 0;             // endwin
+    std::size_t setup = 0;              // newterm and colour set-up, before the first frame
+    std::vector<std::size_t> perFrame;  // each frame's refresh
+    std::size_t teardown = 0;           // endwin
     std::size_t total() const;
 };
 
@@ -25,6 +25,5 @@ struct CursesBytes {
 // scrolling and line insertion allowed (idlok). Without it: the frames as they
 // are, no background, idlok off, as the benchmark first measured it.
 CursesBytes ncursesBytes(const std::vector<terminal::TextScreen>& frames, bool fair);
-
 
 }  // namespace bench

@@ -34,8 +34,10 @@ int main(int argc, char** argv) {
     long mib = 10;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
-        if (option == "--mib") mib = std::atol(argv[i + 1]);
-        else if (option == "--game") game = argv[i + 1];
+        if (option == "--mib")
+            mib = std::atol(argv[i + 1]);
+        else if (option == "--game")
+            game = argv[i + 1];
     }
     std::string folder = (std::filesystem::temp_directory_path() / "estranzo-paste-XXXXXX").string();
     if (!mkdtemp(folder.data())) return 1;

@@ -48,7 +48,13 @@ bool waitsForInput(const std::string& syscall) {
     const long number = std::strtol(syscall.c_str(), nullptr, 10);
     if (syscall.compare(0, 7, "running") == 0) return false;
     switch (number) {
-        case 0: case 7: case 23: case 232: case 270: case 271: case 281: return true;
+        case 0:
+        case 7:
+        case 23:
+        case 232:
+        case 270:
+        case 271:
+        case 281: return true;
         default: return false;
     }
 }

@@ -20,11 +20,11 @@ struct ProcessSample {
     std::int64_t cpuNanos = 0;  // time on a CPU, user and system (schedstat)
     std::int64_t runs = 0;      // times it was scheduled in
     char state = '?';
-    std::int64_t ticks = 0;     // utime + stime, in clock ticks
+    std::int64_t ticks = 0;  // utime + stime, in clock ticks
     std::int64_t voluntarySwitches = 0;
     std::int64_t involuntarySwitches = 0;
     std::int64_t peakResidentKiB = 0;  // VmHWM: the resident high-water mark since exec
-    std::string syscall;        // the call it is blocked in, "running", or "" when unreadable
+    std::string syscall;               // the call it is blocked in, "running", or "" when unreadable
 };
 ProcessSample sampleProcess(pid_t pid);
 

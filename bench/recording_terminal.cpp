@@ -10,8 +10,8 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "tty/terminal_sequences.h"
 #include "terminal/window_sequences.h"
+#include "tty/terminal_sequences.h"
 
 namespace bench {
 

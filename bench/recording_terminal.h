@@ -64,7 +64,7 @@ private:
     std::deque<terminal::Key> decoded_;
     std::optional<terminal::TextScreen> shown_;
     terminal::TextCursor shape_ = terminal::TextCursor::Hidden;  // the cursor shape last sent
-    std::string pending_;  // what the key under way has sent so far
+    std::string pending_;                                        // what the key under way has sent so far
     std::size_t next_ = 0;
     std::int64_t keyStart_ = 0;
     int pipe_[2] = {-1, -1};

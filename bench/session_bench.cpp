@@ -21,16 +21,16 @@
 #include <thread>
 #include <vector>
 
+#include "app/front_end_facts.h"
 #include "bench/figures.h"
 #include "bench/key_script.h"
 #include "bench/ncurses_replay.h"
 #include "bench/previous_presenter.h"
 #include "bench/pty_session.h"
 #include "bench/recording_terminal.h"
-#include "terminal/presenter.h"
-#include "app/front_end_facts.h"
 #include "game/game.h"
 #include "support/model_terminal.h"
+#include "terminal/presenter.h"
 
 namespace fs = std::filesystem;
 using namespace bench;
@@ -53,13 +53,19 @@ Options parse(int argc, char** argv) {
             if (i + 1 >= argc) throw std::runtime_error("missing value after " + arg);
             return argv[++i];
         };
-        if (arg == "--game") o.game = value();
-        else if (arg == "--noop") o.noop = value();
-        else if (arg == "--keys") o.keys = std::stoul(value());
-        else if (arg == "--starts") o.starts = std::stoi(value());
-        else if (arg == "--idle-seconds") o.idleSeconds = std::stoi(value());
-        else throw std::runtime_error("usage: estranzo_session_bench [--game PATH] [--noop PATH] [--keys N] "
-                                      "[--starts N] [--idle-seconds S]");
+        if (arg == "--game")
+            o.game = value();
+        else if (arg == "--noop")
+            o.noop = value();
+        else if (arg == "--keys")
+            o.keys = std::stoul(value());
+        else if (arg == "--starts")
+            o.starts = std::stoi(value());
+        else if (arg == "--idle-seconds")
+            o.idleSeconds = std::stoi(value());
+        else
+            throw std::runtime_error("usage: estranzo_session_bench [--game PATH] [--noop PATH] [--keys N] "
+                                     "[--starts N] [--idle-seconds S]");
     }
     return o;
 }
@@ -208,15 +214,16 @@ int main(int argc, char** argv) try {
     const InProcess inProcess = playInProcess(script);
     const InProcess before = playInProcess(script, previousPresenter);
     if (inProcess.keysPlayed != script.size())
-        throw std::runtime_error("the in-process game ended after " + std::to_string(inProcess.keysPlayed) +
-                                 " of " + std::to_string(script.size()) + " keys");
+        throw std::runtime_error("the in-process game ended after " + std::to_string(inProcess.keysPlayed) + " of " +
+                                 std::to_string(script.size()) + " keys");
 
     std::printf("Scripted session: %s keys, %s frames.\nScreens shown (frames):", grouped(script.size()).c_str(),
                 grouped(inProcess.frames.size()).c_str());
     bool everyScreen = true;
     for (const ScreenMark& mark : screensToVisit()) {
-        const auto count = std::count_if(inProcess.frames.begin(), inProcess.frames.end(),
-                                         [&](const terminal::TextScreen& f) { return f.dump().find(mark.text) != std::string::npos; });
+        const auto count =
+            std::count_if(inProcess.frames.begin(), inProcess.frames.end(),
+                          [&](const terminal::TextScreen& f) { return f.dump().find(mark.text) != std::string::npos; });
         everyScreen = everyScreen && count > 0;
         std::printf(" %s %ld;", mark.name.c_str(), static_cast<long>(count));
     }
@@ -232,7 +239,8 @@ int main(int argc, char** argv) try {
     std::string firstReplayError;
     std::vector<std::size_t> presenterPerFrame;
     {
-        testing_support::ModelTerminal model(present.terminalRows, present.terminalColumns, present.backgroundColorErase);
+        testing_support::ModelTerminal model(present.terminalRows, present.terminalColumns,
+                                             present.backgroundColorErase);
         terminal::TextCursor shape = terminal::TextCursor::Hidden;
         for (std::size_t i = 0; i < inProcess.frames.size(); ++i) {
             const terminal::TextScreen* last = i ? &inProcess.frames[i - 1] : nullptr;
@@ -328,18 +336,22 @@ int main(int argc, char** argv) try {
     row("  ncurses as first measured", grouped(cursesBefore.total()), "-", "-");
     row("  changed-cell bytes (UTF-8 of the cells)", grouped(changedCells), "-", "-");
     row("  full redraw of every frame", grouped(fullRedraw), "-", "-");
-    row("frames replayed exactly on a model terminal", grouped(framesReplayed) + " of " + grouped(inProcess.frames.size()),
-        "all", verdict(framesReplayed == inProcess.frames.size()));
-    row("a typed character at the end of an answer", grouped(typedBytes) + (typedBytes == 1 ? " byte" : " bytes") +
-        " (previous " + grouped(typedBefore) + ")", "1 byte", verdict(typedBytes == 1));
-    row("game's start: title screen and main menu", grouped(startBytes) + " bytes (previous " + grouped(startBefore) + ")",
-        "<= 1 650", verdict(startBytes <= 1650));
-    row("  seconds at 2 400 / 9 600 baud (8N1)", format("%.2f / %.2f s", seconds(startBytes, 2400), seconds(startBytes, 9600)),
-        "-", "-");
-    row("exec to first complete frame: median (p90)", format("%.2f ms (%.2f)", medianMs(gameStart), percentileMs(gameStart, 0.9)),
+    row("frames replayed exactly on a model terminal",
+        grouped(framesReplayed) + " of " + grouped(inProcess.frames.size()), "all",
+        verdict(framesReplayed == inProcess.frames.size()));
+    row("a typed character at the end of an answer",
+        grouped(typedBytes) + (typedBytes == 1 ? " byte" : " bytes") + " (previous " + grouped(typedBefore) + ")",
+        "1 byte", verdict(typedBytes == 1));
+    row("game's start: title screen and main menu",
+        grouped(startBytes) + " bytes (previous " + grouped(startBefore) + ")", "<= 1 650",
+        verdict(startBytes <= 1650));
+    row("  seconds at 2 400 / 9 600 baud (8N1)",
+        format("%.2f / %.2f s", seconds(startBytes, 2400), seconds(startBytes, 9600)), "-", "-");
+    row("exec to first complete frame: median (p90)",
+        format("%.2f ms (%.2f)", medianMs(gameStart), percentileMs(gameStart, 0.9)),
         format("<= noop + 5: %.2f ms", medianMs(noopStart) + 5), verdict(startDifference <= 5.0));
-    row("  exec of a program that does nothing", format("%.2f ms (%.2f)", medianMs(noopStart), percentileMs(noopStart, 0.9)),
-        "-", "-");
+    row("  exec of a program that does nothing",
+        format("%.2f ms (%.2f)", medianMs(noopStart), percentileMs(noopStart, 0.9)), "-", "-");
     row("  exec of /bin/true", format("%.2f ms (%.2f)", medianMs(trueStart), percentileMs(trueStart, 0.9)), "-", "-");
     row("peak resident memory (whole session)", format("%.2f MiB", rssMiB), "<= 8 MiB", verdict(rssMiB <= 8.0));
     row(("CPU while waiting " + std::to_string(options.idleSeconds) + " s for a key").c_str(),
@@ -349,20 +361,23 @@ int main(int argc, char** argv) try {
     std::printf("\nDetails: in-process output %s bytes (%s).\n", grouped(inProcessBytes).c_str(),
                 inProcessBytes == ptyBytes ? "the same as the pty" : "differs from the pty");
     if (!firstReplayError.empty()) std::printf("  first replay difference: %s\n", firstReplayError.c_str());
-    std::printf("  ncurses: fair %s bytes, of them %zu before the first frame and %zu in endwin; as first measured %s.\n",
+    std::printf("  ncurses: fair %s bytes, of them %zu before the first frame and %zu in endwin; as first measured "
+                "%s.\n",
                 grouped(curses.total()).c_str(), curses.setup, curses.teardown, grouped(cursesBefore.total()).c_str());
-    std::printf("  presenter's frame outputs %s bytes, previous presenter's %s; the rest is the start and end sequences and bells.\n",
+    std::printf("  presenter's frame outputs %s bytes, previous presenter's %s; the rest is the start and end "
+                "sequences and bells.\n",
                 grouped(presenterBytes).c_str(), grouped(previousBytes).c_str());
     std::printf("  while waiting: blocked in syscall %s, state %c, %lld clock ticks used; %d starts of each program.\n",
                 idleAfter.syscall.empty() ? "(unreadable)" : idleAfter.syscall.c_str(), idleAfter.state,
                 static_cast<long long>(idleAfter.ticks - idleBefore.ticks), options.starts);
-    std::printf("  CPU per key max: %.1f us in pty, %.1f us in-process; peak RSS %ld KiB (VmHWM before the last key).\n",
-                ptyCpu.max, gameCpu.max, pty.peakResidentKiB);
-    for (const auto& [name, share] : {std::pair{"few cells (changed-cell bytes <= 80)", small},
-                                      std::pair{"many cells", large}})
+    std::
+        printf("  CPU per key max: %.1f us in pty, %.1f us in-process; peak RSS %ld KiB (VmHWM before the last key).\n",
+               ptyCpu.max, gameCpu.max, pty.peakResidentKiB);
+    for (const auto& [name, share] :
+         {std::pair{"few cells (changed-cell bytes <= 80)", small}, std::pair{"many cells", large}})
         std::printf("  Frames changing %s: %s; presenter %s bytes, changed cells %s, fair ncurses %s.\n", name,
-                    grouped(share.frames).c_str(), grouped(share.presenter).c_str(), grouped(share.changedCells).c_str(),
-                    grouped(share.curses).c_str());
+                    grouped(share.frames).c_str(), grouped(share.presenter).c_str(),
+                    grouped(share.changedCells).c_str(), grouped(share.curses).c_str());
     std::printf("  Changed-cell bytes counting blanks whose foreground alone changed too: %s.\n",
                 grouped(strictChangedCells).c_str());
     return 0;

@@ -72,9 +72,7 @@ public:
     }
 
 private:
-    int startRow() const {
-        return row_ - static_cast<int>(console_.screen().scrollCount() - scrolls_);
-    }
+    int startRow() const { return row_ - static_cast<int>(console_.screen().scrollCount() - scrolls_); }
 
     std::pair<int, int> cellOf(std::size_t position) const {
         const auto offset = static_cast<int>(position) + column_ - 1;
@@ -114,8 +112,7 @@ std::string readAnswer(Console& console, std::string_view prompt, PromptForm for
             drawn = true;
         }
         switch (editor.press(console.nextTypedKey())) {
-            case EditResult::Typing:
-                break;
+            case EditResult::Typing: break;
             case EditResult::Beep:
                 // A paste that runs past the full line: the keys already queued
                 // behind it that would be refused too go with the same beep.
@@ -148,17 +145,10 @@ float promptNumber(Console& console, std::string_view prompt, PromptForm form) {
     for (;;) {
         const text::TypedNumber answer = text::readTypedNumber(readAnswer(console, prompt, form));
         switch (answer.outcome) {
-            case text::NumberOutcome::Accepted:
-                return answer.value;
-            case text::NumberOutcome::Overflow:
-                refuse(console, kOverflow);
-                break;
-            case text::NumberOutcome::TypeMismatch:
-                refuse(console, kTypeMismatch);
-                break;
-            case text::NumberOutcome::FormFault:
-                refuse(console);
-                break;
+            case text::NumberOutcome::Accepted: return answer.value;
+            case text::NumberOutcome::Overflow: refuse(console, kOverflow); break;
+            case text::NumberOutcome::TypeMismatch: refuse(console, kTypeMismatch); break;
+            case text::NumberOutcome::FormFault: refuse(console); break;
         }
     }
 }

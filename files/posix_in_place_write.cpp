@@ -134,8 +134,7 @@ Outcome writeInPlace(UniqueFd file, std::string_view bytes) {
     const auto oldLength = static_cast<off_t>(old.size());
     const Reservation reservation = length > 0 ? reserve(fd, length) : Reservation{Reservation::Made};
     switch (reservation.kind) {
-        case Reservation::Made:
-            break;
+        case Reservation::Made: break;
         case Reservation::Unsupported:
             // The new line's tail behind the old line end finds the new blocks;
             // the rest of the line goes where the old bytes already are.
@@ -146,9 +145,7 @@ Outcome writeInPlace(UniqueFd file, std::string_view bytes) {
                 }
             }
             break;
-        case Reservation::Failed:
-            restore(fd, old, false);
-            return reservation.failure;
+        case Reservation::Failed: restore(fd, old, false); return reservation.failure;
     }
     // The data on the disk before the cut, so a crash never finds the old line
     // cut short without the new one in front.

@@ -25,9 +25,7 @@ namespace {
 
 constexpr const char* kTemporaryStem = "/.estranzo-";
 
-std::string inFolder(const std::string& folder, const char* stem) {
-    return (folder == "/" ? "" : folder) + stem;
-}
+std::string inFolder(const std::string& folder, const char* stem) { return (folder == "/" ? "" : folder) + stem; }
 
 }  // namespace
 
@@ -56,7 +54,8 @@ NewFile::~NewFile() {
 // A nameless file can be named only through /proc (linkat with AT_EMPTY_PATH
 // needs a privilege); without /proc it is of no use.
 bool NewFile::makeNameless() {
-    struct stat mine {}, seen {};
+    struct stat mine {
+    }, seen{};
     const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
     return ::fstat(fd_.get(), &mine) == 0 && ::stat(self.c_str(), &seen) == 0 && mine.st_dev == seen.st_dev &&
            mine.st_ino == seen.st_ino;
@@ -99,8 +98,10 @@ Outcome NewFile::moveTo(const std::string& target) {
             char suffix[16];
             std::snprintf(suffix, sizeof suffix, "%06llx", random & 0xFFFFFFu);
             const std::string name = inFolder(folder_, kTemporaryStem) + suffix;
-            if (link(name)) name_ = name;
-            else if (errno != EEXIST) return lastFailure();
+            if (link(name))
+                name_ = name;
+            else if (errno != EEXIST)
+                return lastFailure();
         }
         if (name_.empty()) return Failure::Busy;  // a hundred names, all taken
     }

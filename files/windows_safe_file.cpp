@@ -34,31 +34,23 @@ Failure failureOfSystemError(DWORD error) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_DRIVE:
-        case ERROR_BAD_NETPATH:
-            return Failure::NotFound;
+        case ERROR_BAD_NETPATH: return Failure::NotFound;
         case ERROR_ACCESS_DENIED:
-        case ERROR_WRITE_PROTECT:
-            return Failure::Denied;
+        case ERROR_WRITE_PROTECT: return Failure::Denied;
         case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-            return Failure::Busy;
+        case ERROR_LOCK_VIOLATION: return Failure::Busy;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
-        case ERROR_FILE_TOO_LARGE:
-            return Failure::NoSpace;
+        case ERROR_FILE_TOO_LARGE: return Failure::NoSpace;
         case ERROR_INVALID_NAME:
         case ERROR_BAD_PATHNAME:
-        case ERROR_FILENAME_EXCED_RANGE:
-            return Failure::BadName;
-        case ERROR_DIRECTORY:
-            return Failure::NotAFile;
+        case ERROR_FILENAME_EXCED_RANGE: return Failure::BadName;
+        case ERROR_DIRECTORY: return Failure::NotAFile;
         case ERROR_CRC:
         case ERROR_READ_FAULT:
         case ERROR_WRITE_FAULT:
-        case ERROR_GEN_FAILURE:
-            return Failure::Io;
-        default:
-            return Failure::Other;
+        case ERROR_GEN_FAILURE: return Failure::Io;
+        default: return Failure::Other;
     }
 }
 
@@ -151,8 +143,8 @@ public:
             QueryPerformanceCounter(&now);
             const std::wstring name = folder + L"\\.estranzo-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                                       std::to_wstring((now.QuadPart + attempt) & 0xFFFFFF) + L".tmp";
-            HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                        nullptr);
+            HANDLE handle =
+                CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (handle != INVALID_HANDLE_VALUE) {
                 file_ = handle;
                 name_ = name;
@@ -203,8 +195,9 @@ Outcome replaceFile(const std::string& path, std::string_view bytes) {
     std::wstring target = *wide;
     // An old file must be one a plain open could write (not read-only, not
     // locked by another program); opening it follows its links.
-    UniqueHandle existing(CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle existing(CreateFileW(wide->c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     if (existing) {
         if (const Outcome disk = isDiskFile(existing.get(), true); !disk) return disk;
         target = finalPathOf(existing.get());

@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "terminal/key_decoder.h"
 #include "console/line_editor.h"
 #include "console/prompts.h"
+#include "terminal/key_decoder.h"
 #include "terminal/terminal.h"
 #include "terminal/text_screen.h"
 
@@ -92,8 +92,7 @@ private:
     // The line stands around the cursor in reading order, rows running on.
     void checkScreen(const terminal::TextScreen& screen) const {
         checkCursor(screen);
-        check(screen.textCursor() ==
-              (editor_.insertMode() ? terminal::TextCursor::Tall : terminal::TextCursor::Shown));
+        check(screen.textCursor() == (editor_.insertMode() ? terminal::TextCursor::Tall : terminal::TextCursor::Shown));
         check(screen.cursorColumn() <= terminal::kColumns);  // placed on a cell to type into
         const std::string& line = editor_.line();
         const long cursor = (screen.cursorRow() - 1L) * terminal::kColumns + screen.cursorColumn() - 1;
@@ -144,12 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (turn % 7 == 0) console.clearScreen();
             console.moveCursor(layout.row, layout.column);
             switch (turn % 3) {
-                case 0:
-                    check(std::isfinite(console::promptNumber(console, layout.prompt)));
-                    break;
+                case 0: check(std::isfinite(console::promptNumber(console, layout.prompt))); break;
                 case 1:
-                    check(std::isfinite(
-                        console::promptNumber(console, layout.prompt, console::PromptForm::Question)));
+                    check(std::isfinite(console::promptNumber(console, layout.prompt, console::PromptForm::Question)));
                     break;
                 default:
                     check(console::promptText(console, layout.prompt).size() <= console::LineEditor::kMaxLength);

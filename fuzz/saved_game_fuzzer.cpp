@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "state/game_state.h"
 #include "savegame/saved_game.h"
+#include "state/game_state.h"
 
 namespace {
 

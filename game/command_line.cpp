@@ -77,27 +77,24 @@ std::string shown(std::string_view argument) {
 }
 
 std::string helpText(std::string_view guideLine, const ReleaseFacts& release, bool utf8) {
-    std::string text = lines({usageLine(), "",
-                              "estranzo je strategická hra v češtině pro barevný textový terminál 80 × 25:"_cp,
-                              "jste ředitelem cestovního cirkusu a nesmíte zkrachovat."_cp, "",
-                              "Hra sama žádné volby nemá; spusťte ji bez argumentů."_cp},
-                             utf8);
+    std::string text =
+        lines({usageLine(), "", "estranzo je strategická hra v češtině pro barevný textový terminál 80 × 25:"_cp,
+               "jste ředitelem cestovního cirkusu a nesmíte zkrachovat."_cp, "",
+               "Hra sama žádné volby nemá; spusťte ji bez argumentů."_cp},
+              utf8);
     for (const CommandLineOption& option : kCommandLineOptions) appendLine(text, optionLine(option), utf8);
     appendLine(text, "", utf8);
     appendLine(text, guideLine, utf8);
     // The addresses are printable ASCII (cmake/release.cmake), the same bytes in code page 852.
     if (!release.homePage.empty())
         appendLine(text, std::string("Domovská stránka: "_cp) + std::string(release.homePage), utf8);
-    if (!release.bugAddress.empty())
-        appendLine(text, "Chyby hlaste na: " + std::string(release.bugAddress), utf8);
+    if (!release.bugAddress.empty()) appendLine(text, "Chyby hlaste na: " + std::string(release.bugAddress), utf8);
     return text;
 }
 
 }  // namespace
 
-ReleaseFacts configuredRelease() {
-    return {configured::kVersion, configured::kHomePage, configured::kBugAddress};
-}
+ReleaseFacts configuredRelease() { return {configured::kVersion, configured::kHomePage, configured::kBugAddress}; }
 
 std::optional<CommandLineReply> replyToArguments(std::span<const std::string_view> arguments, Charset charset,
                                                  const FrontEndFacts& facts, const ReleaseFacts& release) {
@@ -114,7 +111,8 @@ std::optional<CommandLineReply> replyToArguments(std::span<const std::string_vie
     }
     switch (findOption(arguments.front())->answer) {
         case CommandLineAnswer::help:
-            return CommandLineReply{.status = 0, .toStandardError = false,
+            return CommandLineReply{.status = 0,
+                                    .toStandardError = false,
                                     .text = helpText(facts.helpGuide, release, utf8)};
         case CommandLineAnswer::version: break;
     }

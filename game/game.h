@@ -7,9 +7,9 @@
 #include "console/console.h"
 #include "game/front_end_facts.h"
 #include "game/random_sequence.h"
-#include "terminal/ways_out.h"
-#include "terminal/terminal.h"
 #include "state/game_state.h"
+#include "terminal/terminal.h"
+#include "terminal/ways_out.h"
 
 namespace game {
 

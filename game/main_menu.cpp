@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "console/prompts.h"
-#include "game/title_screen.h"
 #include "game/actions.h"
 #include "game/game.h"
+#include "game/title_screen.h"
 
 namespace game {
 
@@ -16,33 +16,15 @@ namespace {
 
 void runEntry(Game& game, int entry) {
     switch (entry) {
-        case 1:
-            buyItem(game);
-            break;
-        case 2:
-            sellItem(game);
-            break;
-        case 3:
-            hireEmployee(game);
-            break;
-        case 4:
-            dismissEmployee(game);
-            break;
-        case 5:
-            showStatus(game);
-            break;
-        case 6:
-            stagePerformance(game);
-            break;
-        case 7:
-            moveCircus(game);
-            break;
-        case 8:
-            saveGame(game);
-            break;
-        case 9:
-            loadGame(game);
-            break;
+        case 1: buyItem(game); break;
+        case 2: sellItem(game); break;
+        case 3: hireEmployee(game); break;
+        case 4: dismissEmployee(game); break;
+        case 5: showStatus(game); break;
+        case 6: stagePerformance(game); break;
+        case 7: moveCircus(game); break;
+        case 8: saveGame(game); break;
+        case 9: loadGame(game); break;
         default:  // 10, the end: at once, nothing saved, nothing asked
             throw terminal::EndOfProgram{};
     }

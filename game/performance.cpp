@@ -29,8 +29,8 @@ const PlaceRow* placeRow(std::string_view municipality) {
 
 float countVisitors(const state::GameState& state, const PlaceRow& row, float ticketPrice, float r) {
     const float attraction = state::storeSingle(state::Extended(state.trainedHorses) * row.horseWeight +
-                                         state::Extended(state.artists) * row.artistWeight +
-                                         state::Extended(state.trainers) * row.trainerWeight);
+                                                state::Extended(state.artists) * row.artistWeight +
+                                                state::Extended(state.trainers) * row.trainerWeight);
     float visitors = floorStored(state::Extended(r) * attraction);
     // Separate tests: a price past the quartering threshold has halved first.
     if (ticketPrice >= row.halveAt) visitors = floorStored(state::Extended(visitors) / 2);

@@ -47,8 +47,8 @@ void loadGame(Game& game) {
     const auto path = files::pathOfName(console::promptText(c, kFileNamePrompt));
     const savegame::Outcome loaded = path ? savegame::loadFromFile(*path, game.state) : badName();
     if (!loaded) {
-        failCommand(c, {" Chyba při otevírání! Pozice není správně otevřena!"_cp,
-                        " Doporučení: restartujte program."_cp});
+        failCommand(c,
+                    {" Chyba při otevírání! Pozice není správně otevřena!"_cp, " Doporučení: restartujte program."_cp});
         return;
     }
     c.writeLine(" Vaše pozice byla úspěšně otevřena."_cp);

@@ -85,10 +85,10 @@ constexpr std::array<Dismissal, 3> kDismissalMenu = {{
 void hireEmployee(Game& game) {
     std::vector<std::string> lines;
     for (const Hire& h : kHireMenu) lines.push_back(hireLine(static_cast<int>(lines.size()) + 1, h));
-    const int choice = askMenuChoice(game, " RIDIZA ESTRANZO SIMULÁTOR - menu zaměstnat"_cp,
-                                     {"    Povolání         Nástupné   Plat"_cp,
-                                      "    -----------------------------------------"_cp},
-                                     lines);
+    const int choice =
+        askMenuChoice(game, " RIDIZA ESTRANZO SIMULÁTOR - menu zaměstnat"_cp,
+                      {"    Povolání         Nástupné   Plat"_cp, "    -----------------------------------------"_cp},
+                      lines);
     game.console.writeLine(hire(game.state, kHireMenu[static_cast<std::size_t>(choice) - 1]));
     closeStaffScreen(game);
 }

@@ -21,7 +21,9 @@ namespace {
 constexpr int kLogoTop = 14;
 constexpr int kLogoColumn = 52;
 
-// Two dark letters on a light field, mirrored top to bottom.
+// Two dark letters on a light field, mirrored top to bottom: a row a line, so
+// the logo shows in the source.
+// clang-format off
 constexpr std::array<std::string_view, 7> kLogoRows = {
     "░░░░░░░░░░░░░░░░░░"_cp,
     "░░▓▓▓▓▓▓░░▓▓▓▓▓▓░░"_cp,
@@ -31,6 +33,7 @@ constexpr std::array<std::string_view, 7> kLogoRows = {
     "░░▓▓▓▓▓▓░░▓▓▓▓▓▓░░"_cp,
     "░░░░░░░░░░░░░░░░░░"_cp,
 };
+// clang-format on
 
 constexpr std::string_view kStarRule = "     * * * * * * * * * * * * * *";
 

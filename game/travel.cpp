@@ -30,7 +30,8 @@ std::optional<std::string_view> refusalOf(const state::GameState& state, const D
     if (state::Extended(state.capital) < chargeFor(state, to)) return " Nemáte dost peněz na přesun!"_cp;
     // Fractional caravans from a loaded game count as they come; an odd horse is half a pair.
     const state::Extended caravans = state::Extended(state.caravanPlaces) / 4;
-    if (caravans > state::Extended(state.draftHorses) / 2) return " Potřebujete více tažných koní! (1 maringotka = 2 koně)"_cp;
+    if (caravans > state::Extended(state.draftHorses) / 2)
+        return " Potřebujete více tažných koní! (1 maringotka = 2 koně)"_cp;
     if (caravans > state::Extended(state.drivers)) return " Potřebujete více vozků! (1 maringotka = 1 vozka)"_cp;
     if (to.needsTent && state.tents == 0) return " Nemůžete jet do města bez stanu!"_cp;
     return std::nullopt;

@@ -13,7 +13,7 @@ namespace savegame {
 // Done, or why not.
 struct Outcome {
     files::Failure file = files::Failure::None;  // the file layer's reason; else
-    int failedItem = 0;  // the item (1-12) the format could not read or write
+    int failedItem = 0;                          // the item (1-12) the format could not read or write
     explicit operator bool() const { return file == files::Failure::None && failedItem == 0; }
 };
 

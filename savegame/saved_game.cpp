@@ -18,14 +18,14 @@ namespace {
 
 using state::GameState;
 
-using Field = std::variant<float GameState::*, std::int16_t GameState::*, double GameState::*,
-                           std::string GameState::*>;
+using Field =
+    std::variant<float GameState::*, std::int16_t GameState::*, double GameState::*, std::string GameState::*>;
 
 // The items in the order of the line.
 const std::array<Field, kItemCount> kItems = {
-    &GameState::rings,      &GameState::tents,        &GameState::caravanPlaces, &GameState::trainedHorses,
-    &GameState::draftHorses, &GameState::artists,     &GameState::trainers,      &GameState::drivers,
-    &GameState::staffCount, &GameState::capital,      &GameState::municipality,  &GameState::wagesPerTurn,
+    &GameState::rings,       &GameState::tents,   &GameState::caravanPlaces, &GameState::trainedHorses,
+    &GameState::draftHorses, &GameState::artists, &GameState::trainers,      &GameState::drivers,
+    &GameState::staffCount,  &GameState::capital, &GameState::municipality,  &GameState::wagesPerTurn,
 };
 
 constexpr char kEndOfFileByte = '\x1A';
@@ -148,8 +148,7 @@ std::optional<double> largestDoubleInWritersReach(std::string_view item) {
     text::BigNatural halfway(0x80000000000001D9u);
     halfway.shiftLeft(1);
     halfway.add(1);
-    if (!magnitude || text::compareDecimal(*magnitude, text::exactDecimal(halfway, 960)) >= 0)
-        return std::nullopt;
+    if (!magnitude || text::compareDecimal(*magnitude, text::exactDecimal(halfway, 960)) >= 0) return std::nullopt;
     constexpr double kLargest = std::numeric_limits<double>::max();
     return negative ? -kLargest : kLargest;
 }
@@ -174,7 +173,7 @@ bool readItem(Scanner& in, const Field& field, GameState& state) {
     if (auto* text = std::get_if<std::string GameState::*>(&field)) {
         auto value = cutTextItem(in);
         if (!value) return false;
-        state.**text = std::move(*value);
+        state.** text = std::move(*value);
         return true;
     }
     const auto item = cutNumberItem(in);

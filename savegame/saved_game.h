@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "state/game_state.h"
 #include "savegame/byte_source.h"
+#include "state/game_state.h"
 
 namespace savegame {
 

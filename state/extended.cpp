@@ -86,7 +86,8 @@ void fromBinary(Float value, bool& negative, Bits& significand, int& lowestBit, 
     constexpr int bias = Limits::max_exponent - 1;
     const auto bits = std::bit_cast<Bits>(value);
     negative = bits >> (sizeof(Bits) * 8 - 1) != 0;
-    const auto biased = static_cast<int>((bits >> fractionBits) & ((Bits(1) << (sizeof(Bits) * 8 - 1 - fractionBits)) - 1));
+    const auto biased =
+        static_cast<int>((bits >> fractionBits) & ((Bits(1) << (sizeof(Bits) * 8 - 1 - fractionBits)) - 1));
     significand = bits & ((Bits(1) << fractionBits) - 1);
     special = biased == (bias << 1 | 1);
     if (biased != 0) significand |= Bits(1) << fractionBits;
@@ -146,9 +147,12 @@ struct ExtendedParts {
     static Float toFloat(const Extended& x) {
         using Limits = std::numeric_limits<Float>;
         Float magnitude = 0;
-        if (x.kind_ == Kind::NotANumber) magnitude = Limits::quiet_NaN();
-        else if (x.kind_ == Kind::Infinite) magnitude = Limits::infinity();
-        else if (x.significand_ != 0) return toBinary<Float, Bits>(x.negative_, x.significand_, lowestBit(x));
+        if (x.kind_ == Kind::NotANumber)
+            magnitude = Limits::quiet_NaN();
+        else if (x.kind_ == Kind::Infinite)
+            magnitude = Limits::infinity();
+        else if (x.significand_ != 0)
+            return toBinary<Float, Bits>(x.negative_, x.significand_, lowestBit(x));
         return x.negative_ ? -magnitude : magnitude;
     }
 
@@ -252,8 +256,10 @@ struct ExtendedParts {
         const auto sign = [](const Extended& x) { return zero(x) ? 0 : (x.negative_ ? -1 : 1); };
         if (sign(a) != sign(b)) return sign(a) <=> sign(b);
         int magnitude = 0;
-        if (!finite(a) || !finite(b)) magnitude = static_cast<int>(!finite(a)) - static_cast<int>(!finite(b));
-        else magnitude = compareMagnitude(a, b);
+        if (!finite(a) || !finite(b))
+            magnitude = static_cast<int>(!finite(a)) - static_cast<int>(!finite(b));
+        else
+            magnitude = compareMagnitude(a, b);
         return (sign(a) < 0 ? -magnitude : magnitude) <=> 0;
     }
 
@@ -271,8 +277,7 @@ struct ExtendedParts {
     static Extended decode(Extended::Encoding bits) {
         const bool negative = (bits.signAndExponent & 0x8000) != 0;
         const int biased = bits.signAndExponent & 0x7FFF;
-        if (biased == 0x7FFF)
-            return special(negative, bits.significand << 1 == 0 ? Kind::Infinite : Kind::NotANumber);
+        if (biased == 0x7FFF) return special(negative, bits.significand << 1 == 0 ? Kind::Infinite : Kind::NotANumber);
         // Subnormals and the x87's unnormal forms come out as the value they stand for.
         return rounded(negative, bits.significand, std::max(biased, 1) - kExponentBias - (kSignificandBits - 1), false);
     }

@@ -26,7 +26,8 @@ constexpr std::uint64_t groupWord(int word, std::uint8_t ch, std::uint8_t fg, st
 
 // The character must be a blank and the background the one looked for; the
 // foreground does not matter.
-constexpr std::uint64_t kMask[3] = {groupWord(0, 0xFF, 0, 0xFF), groupWord(1, 0xFF, 0, 0xFF), groupWord(2, 0xFF, 0, 0xFF)};
+constexpr std::uint64_t kMask[3] = {groupWord(0, 0xFF, 0, 0xFF), groupWord(1, 0xFF, 0, 0xFF),
+                                    groupWord(2, 0xFF, 0, 0xFF)};
 constexpr std::uint64_t kBlank[3] = {groupWord(0, ' ', 0, 0), groupWord(1, ' ', 0, 0), groupWord(2, ' ', 0, 0)};
 constexpr std::uint64_t kBackground[3] = {groupWord(0, 0, 0, 1), groupWord(1, 0, 0, 1), groupWord(2, 0, 0, 1)};
 
@@ -40,7 +41,8 @@ int firstNotBlankOf(const Cell* cells, int column, int end, std::uint8_t bg) {
     for (; column + kGroup - 1 <= end; column += kGroup) {
         std::uint64_t word[3];
         std::memcpy(word, &cells[column - 1], kGroupBytes);
-        if ((((word[0] & kMask[0]) ^ blank[0]) | ((word[1] & kMask[1]) ^ blank[1]) | ((word[2] & kMask[2]) ^ blank[2])) != 0)
+        if ((((word[0] & kMask[0]) ^ blank[0]) | ((word[1] & kMask[1]) ^ blank[1]) |
+             ((word[2] & kMask[2]) ^ blank[2])) != 0)
             break;  // one of these eight is something else
     }
     for (; column <= end; ++column)

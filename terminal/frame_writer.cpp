@@ -201,7 +201,8 @@ bool FrameWriter::rowHeld(int row) const {
         source = row + scrolled_;
         if (source > kScrollRows) return false;
     }
-    return std::memcmp(&last_->cell(source, 1), &next_.cell(row, 1), sizeof(Cell) * static_cast<std::size_t>(columns_)) == 0;
+    return std::memcmp(&last_->cell(source, 1), &next_.cell(row, 1),
+                       sizeof(Cell) * static_cast<std::size_t>(columns_)) == 0;
 }
 
 bool FrameWriter::drawDifferences(std::size_t limit) {
@@ -354,7 +355,8 @@ FrameWriter::Step FrameWriter::horizontalMove(int row, int to, int limit) const 
     const int n = std::abs(to - column_);
     if (csiLength(n) < best.length) best = Step{to > column_ ? Move::Forward : Move::Back, n, csiLength(n)};
     if (to < column_ && n < best.length) best = Step{Move::Backspaces, n, n};
-    if (const int length = 1 + csiLength(to - 1); length < best.length) best = Step{Move::ReturnForward, to - 1, length};
+    if (const int length = 1 + csiLength(to - 1); length < best.length)
+        best = Step{Move::ReturnForward, to - 1, length};
     // Each cell sent again is a byte at least: only runs short enough are tried.
     const int within = std::min(best.length, limit);
     const auto bytes = [](int n) { return static_cast<std::size_t>(n); };

@@ -123,7 +123,7 @@ private:
     const PresentOptions& options_;
     const int terminalRows_;
     const int terminalColumns_;
-    const int rows_;     // the part of the game's screen the terminal has
+    const int rows_;  // the part of the game's screen the terminal has
     const int columns_;
     Held held_ = Held::Nothing;
     const TextScreen* last_ = nullptr;

@@ -120,7 +120,7 @@ private:
     std::deque<Key> keys_;
     bool showing_ = false;
     int endingSignal_ = 0;
-    std::optional<TextScreen> shown_;  // empty: the window's contents are unknown
+    std::optional<TextScreen> shown_;        // empty: the window's contents are unknown
     TextCursor shape_ = TextCursor::Hidden;  // the cursor shape last sent (Hidden: not known)
     bool tooSmallShown_ = false;
     bool bellOwed_ = false;

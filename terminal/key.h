@@ -6,8 +6,8 @@
 namespace terminal {
 
 enum class KeyCode : std::uint8_t {
-    Character,    // `ch` holds its code page 852 byte
-    Unmappable,   // a character code page 852 cannot hold: refused with a beep
+    Character,   // `ch` holds its code page 852 byte
+    Unmappable,  // a character code page 852 cannot hold: refused with a beep
     Enter,
     Backspace,
     Tab,
@@ -22,7 +22,7 @@ enum class KeyCode : std::uint8_t {
     CtrlLeft,
     CtrlRight,
     CtrlEnd,
-    Other,        // any other key: ends a wait, never edits a line
+    Other,  // any other key: ends a wait, never edits a line
 };
 
 struct Key {

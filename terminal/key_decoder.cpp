@@ -66,9 +66,12 @@ bool hasCtrl(int modifier) { return modifier >= 2 && ((modifier - 1) & 4) != 0; 
 
 Key withCtrl(KeyCode code, bool ctrl) {
     if (ctrl) {
-        if (code == KeyCode::Left) code = KeyCode::CtrlLeft;
-        else if (code == KeyCode::Right) code = KeyCode::CtrlRight;
-        else if (code == KeyCode::End) code = KeyCode::CtrlEnd;
+        if (code == KeyCode::Left)
+            code = KeyCode::CtrlLeft;
+        else if (code == KeyCode::Right)
+            code = KeyCode::CtrlRight;
+        else if (code == KeyCode::End)
+            code = KeyCode::CtrlEnd;
     }
     return Key{code, 0};
 }
@@ -87,8 +90,10 @@ std::optional<KeyCode> cursorKey(std::uint8_t final) {
 
 std::optional<KeyCode> tildeKey(int number) {
     switch (number) {
-        case 1: case 7: return KeyCode::Home;
-        case 4: case 8: return KeyCode::End;
+        case 1:
+        case 7: return KeyCode::Home;
+        case 4:
+        case 8: return KeyCode::End;
         case 2: return KeyCode::Insert;
         case 3: return KeyCode::Delete;
         default: return std::nullopt;
@@ -172,15 +177,9 @@ void KeyDecoder::feed(std::uint8_t byte, std::deque<Key>& keys) {
             feedGround(byte, keys);
             return;
         case State::Csi:
-        case State::Ss3:
-            feedSequence(byte, keys);
-            return;
-        case State::Utf8:
-            feedUtf8(byte, keys);
-            return;
-        case State::Mouse:
-            feedMouse(byte, keys);
-            return;
+        case State::Ss3: feedSequence(byte, keys); return;
+        case State::Utf8: feedUtf8(byte, keys); return;
+        case State::Mouse: feedMouse(byte, keys); return;
     }
 }
 

@@ -10,8 +10,8 @@
 namespace terminal {
 
 struct PresentOptions {
-    bool utf8 = true;        // otherwise the bytes of `singleByteOutput`, or plain ASCII stand-ins
-    int terminalRows = 25;   // rows beyond the terminal are not drawn
+    bool utf8 = true;       // otherwise the bytes of `singleByteOutput`, or plain ASCII stand-ins
+    int terminalRows = 25;  // rows beyond the terminal are not drawn
     int terminalColumns = 80;
     // The terminal erases in the current background colour, so blanks can be
     // sent as erases and the screen cleared in the game's blue.

@@ -12,6 +12,8 @@
 
 namespace text::cp852 {
 
+// Laid out by hand, eight codes a row, as the code page is printed.
+// clang-format off
 namespace tables {
 // Unicode of the bytes 0x80-0xFF.
 constexpr char32_t kHighHalf[128] = {
@@ -43,8 +45,10 @@ constexpr char32_t kControlGlyphs[32] = {
 
 // Plain ASCII stand-ins for the bytes 0x80-0xFF.
 constexpr char kAsciiHighHalf[129] =
-    "CueaauccleOoiZACELlooLlSsOUTtLxcaiouAaZzEe-zCs<>:%#|+AAES+|++Zz+++++-+Aa+++++-+*dDDEdNIIe++##TU#OsONnnSsRUrUyYt'-\",^^S/,o\"'uRr# ";
+    "CueaauccleOoiZACELlooLlSsOUTtLxcaiouAaZzEe-zCs<>:%#|+AAES+|++Zz+"
+    "++++-+Aa+++++-+*dDDEdNIIe++##TU#OsONnnSsRUrUyYt'-\",^^S/,o\"'uRr# ";
 }  // namespace tables
+// clang-format on
 
 // The Unicode character a byte stands for; bytes below 32 and 127 give their
 // visible PC glyph, so a control byte can never reach the terminal as such.

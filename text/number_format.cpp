@@ -83,9 +83,7 @@ std::string floatingDigits(double value, int precision, char exponentLetter) {
     return out;
 }
 
-std::string withSignAndBlank(const std::string& digits) {
-    return (digits.front() == '-' ? "" : " ") + digits + " ";
-}
+std::string withSignAndBlank(const std::string& digits) { return (digits.front() == '-' ? "" : " ") + digits + " "; }
 
 // The whole number nearest to d, halves up.
 std::string wholeDigits(const Decimal& d) {

@@ -8,8 +8,8 @@
 namespace text {
 
 // Sign position (blank or "-"), digits, one trailing blank: 5 gives " 5 ".
-std::string formatNumber(float value);        // 7 significant digits, exponent "E"
-std::string formatNumber(double value);       // 16 significant digits, exponent "D"
+std::string formatNumber(float value);   // 7 significant digits, exponent "E"
+std::string formatNumber(double value);  // 16 significant digits, exponent "D"
 std::string formatNumber(std::int16_t value);
 
 // The digits alone, without the sign blank and the trailing blank: "-.5", "50000".

@@ -35,9 +35,12 @@ bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
 int digitValue(int c, int radix) {
     int v = -1;
-    if (isDigit(c)) v = c - '0';
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    if (isDigit(c))
+        v = c - '0';
+    else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
     return v >= 0 && v < radix ? v : -1;
 }
 
@@ -164,8 +167,10 @@ std::optional<T> nearest(const Scanned& s) {
     const long exponent = std::clamp(s.exponent, -kExponentCap, kExponentCap);
     const std::string text = s.digits + 'e' + std::to_string(exponent);
     T value;
-    if constexpr (std::is_same_v<T, float>) value = std::strtof(text.c_str(), nullptr);
-    else value = std::strtod(text.c_str(), nullptr);
+    if constexpr (std::is_same_v<T, float>)
+        value = std::strtof(text.c_str(), nullptr);
+    else
+        value = std::strtod(text.c_str(), nullptr);
     if (std::isinf(value)) return std::nullopt;
     if (value == 0) return T{0};
     return s.negative ? -value : value;

@@ -56,9 +56,9 @@ TypedNumber readTypedNumber(std::string_view line);
 //   16-bit integer field:   `integer`, or fails when it is empty;
 // and fails at any field when `typeMismatch` is set.
 struct NumberItem {
-    bool typeMismatch = false;  // the values below are then those of the unmarked number
-    std::optional<float> single;         // nearest single; empty when that is not finite
-    std::optional<double> precise;       // nearest double; empty when that is not finite
+    bool typeMismatch = false;      // the values below are then those of the unmarked number
+    std::optional<float> single;    // nearest single; empty when that is not finite
+    std::optional<double> precise;  // nearest double; empty when that is not finite
     // Nearest whole number, halves to even (2.5 gives 2, 3.5 gives 4), rounded
     // from the exact decimal value; empty outside -32768..32767.
     std::optional<std::int16_t> integer;

@@ -9,8 +9,8 @@ namespace {
 constexpr char16_t kReplacement = u'\uFFFD';
 
 struct Lead {
-    int continuations;   // bytes after the lead
-    std::uint8_t mask;   // the lead's bits of the value
+    int continuations;     // bytes after the lead
+    std::uint8_t mask;     // the lead's bits of the value
     std::uint8_t lowest;   // the range of the first continuation byte, which
     std::uint8_t highest;  // rules out overlong forms, surrogates and values past U+10FFFF
 };
@@ -18,14 +18,22 @@ struct Lead {
 // Unicode's table of well-formed UTF-8 byte sequences, by lead byte; nothing
 // for a byte that cannot lead.
 bool leadOf(std::uint8_t byte, Lead& lead) {
-    if (byte >= 0xC2 && byte <= 0xDF) lead = {1, 0x1F, 0x80, 0xBF};
-    else if (byte == 0xE0) lead = {2, 0x0F, 0xA0, 0xBF};
-    else if (byte == 0xED) lead = {2, 0x0F, 0x80, 0x9F};
-    else if (byte >= 0xE1 && byte <= 0xEF) lead = {2, 0x0F, 0x80, 0xBF};
-    else if (byte == 0xF0) lead = {3, 0x07, 0x90, 0xBF};
-    else if (byte >= 0xF1 && byte <= 0xF3) lead = {3, 0x07, 0x80, 0xBF};
-    else if (byte == 0xF4) lead = {3, 0x07, 0x80, 0x8F};
-    else return false;
+    if (byte >= 0xC2 && byte <= 0xDF)
+        lead = {1, 0x1F, 0x80, 0xBF};
+    else if (byte == 0xE0)
+        lead = {2, 0x0F, 0xA0, 0xBF};
+    else if (byte == 0xED)
+        lead = {2, 0x0F, 0x80, 0x9F};
+    else if (byte >= 0xE1 && byte <= 0xEF)
+        lead = {2, 0x0F, 0x80, 0xBF};
+    else if (byte == 0xF0)
+        lead = {3, 0x07, 0x90, 0xBF};
+    else if (byte >= 0xF1 && byte <= 0xF3)
+        lead = {3, 0x07, 0x80, 0xBF};
+    else if (byte == 0xF4)
+        lead = {3, 0x07, 0x80, 0x8F};
+    else
+        return false;
     return true;
 }
 
@@ -65,8 +73,10 @@ std::u16string utf16FromUtf8(std::string_view utf8) {
             value = value << 6 | (next & 0x3F);
             ++at;
         }
-        if (taken == lead.continuations) append(out, value);
-        else out += kReplacement;
+        if (taken == lead.continuations)
+            append(out, value);
+        else
+            out += kReplacement;
     }
     return out;
 }

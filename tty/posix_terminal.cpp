@@ -107,9 +107,7 @@ void PosixTerminal::leaveRawMode() {
     tcflush(input_, TCIFLUSH);  // keys meant for the game do not reach the shell
 }
 
-void PosixTerminal::readSize() {
-    readWindowSize(output_, rows_, columns_);
-}
+void PosixTerminal::readSize() { readWindowSize(output_, rows_, columns_); }
 
 bool PosixTerminal::pump(terminal::Wait wait) {
     if (deferredSignals_) {
@@ -117,7 +115,9 @@ bool PosixTerminal::pump(terminal::Wait wait) {
         handleSignals();
         return true;
     }
-    const int timeoutMs = wait == terminal::Wait::None ? 0 : wait == terminal::Wait::QuietTime ? terminal::kQuietMs : -1;
+    const int timeoutMs = wait == terminal::Wait::None        ? 0
+                          : wait == terminal::Wait::QuietTime ? terminal::kQuietMs
+                                                              : -1;
     pollfd fds[2] = {{input_, POLLIN, 0}, {signals_->wakeFd(), POLLIN, 0}};
     const int ready = poll(fds, 2, timeoutMs);
     if (ready < 0) {

@@ -15,7 +15,8 @@ struct NamedSignal {
     const char* name;
 };
 
-#define ESTRANZO_NAMED_SIGNAL(signo) NamedSignal{signo, #signo}
+#define ESTRANZO_NAMED_SIGNAL(signo) \
+    NamedSignal { signo, #signo }
 
 // Relayed to the main loop, which gives the terminal back and dies of the
 // signal; the real-time signals, which have no names, are relayed alike.
@@ -37,8 +38,8 @@ inline constexpr NamedSignal kTerminatingSignals[] = {
 };
 
 // Relayed and acted on at the next wait: a stop request, a resize, a resume.
-inline constexpr NamedSignal kJobControlSignals[] = {
-    ESTRANZO_NAMED_SIGNAL(SIGTSTP), ESTRANZO_NAMED_SIGNAL(SIGWINCH), ESTRANZO_NAMED_SIGNAL(SIGCONT)};
+inline constexpr NamedSignal kJobControlSignals[] = {ESTRANZO_NAMED_SIGNAL(SIGTSTP), ESTRANZO_NAMED_SIGNAL(SIGWINCH),
+                                                     ESTRANZO_NAMED_SIGNAL(SIGCONT)};
 
 // The terminal's stops. Sent while the game has the terminal (from outside),
 // a stop request like SIGTSTP, acted on at the next wait; sent by the
@@ -52,10 +53,10 @@ inline constexpr NamedSignal kIgnoredSignals[] = {ESTRANZO_NAMED_SIGNAL(SIGXFSZ)
 
 // A crash: the handler puts the terminal back with bytes and modes prepared
 // in advance, and the process dies of the signal as it would have.
-inline constexpr NamedSignal kFatalSignals[] = {
-    ESTRANZO_NAMED_SIGNAL(SIGSEGV), ESTRANZO_NAMED_SIGNAL(SIGABRT), ESTRANZO_NAMED_SIGNAL(SIGBUS),
-    ESTRANZO_NAMED_SIGNAL(SIGFPE),  ESTRANZO_NAMED_SIGNAL(SIGILL),  ESTRANZO_NAMED_SIGNAL(SIGTRAP),
-    ESTRANZO_NAMED_SIGNAL(SIGSYS)};
+inline constexpr NamedSignal kFatalSignals[] = {ESTRANZO_NAMED_SIGNAL(SIGSEGV), ESTRANZO_NAMED_SIGNAL(SIGABRT),
+                                                ESTRANZO_NAMED_SIGNAL(SIGBUS),  ESTRANZO_NAMED_SIGNAL(SIGFPE),
+                                                ESTRANZO_NAMED_SIGNAL(SIGILL),  ESTRANZO_NAMED_SIGNAL(SIGTRAP),
+                                                ESTRANZO_NAMED_SIGNAL(SIGSYS)};
 
 #undef ESTRANZO_NAMED_SIGNAL
 

@@ -25,7 +25,8 @@ namespace {
 // the real-time signals, numbered above them, share one slot for the number.
 constexpr int kFlagCount =
     largestSignalNumber(kTerminalStopSignals,
-                        largestSignalNumber(kJobControlSignals, largestSignalNumber(kTerminatingSignals))) + 1;
+                        largestSignalNumber(kJobControlSignals, largestSignalNumber(kTerminatingSignals))) +
+    1;
 
 bool isRealTime(int signo) {
 #if defined(SIGRTMIN) && defined(SIGRTMAX)

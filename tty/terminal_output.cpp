@@ -17,9 +17,9 @@ namespace {
 constexpr std::size_t kBlockingPiece = 256;
 
 bool sameTerminal(int a, int b) {
-    struct stat first {}, second {};
-    return fstat(a, &first) == 0 && fstat(b, &second) == 0 && S_ISCHR(first.st_mode) &&
-           first.st_rdev == second.st_rdev;
+    struct stat first {
+    }, second{};
+    return fstat(a, &first) == 0 && fstat(b, &second) == 0 && S_ISCHR(first.st_mode) && first.st_rdev == second.st_rdev;
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ bool processTakesUtf8(const char* locale) {
 
 bool erasesInBackgroundColor(const char* term) {
     const std::string_view name = term ? term : "";
-    constexpr std::string_view kFamilies[] = {"xterm", "tmux", "rxvt", "linux", "vte", "gnome", "konsole", "alacritty", "foot"};
+    constexpr std::string_view kFamilies[] = {"xterm", "tmux",    "rxvt",      "linux", "vte",
+                                              "gnome", "konsole", "alacritty", "foot"};
     for (std::string_view family : kFamilies)
         if (name.substr(0, family.size()) == family) return true;
     return false;

@@ -18,8 +18,9 @@ namespace {
 constexpr const char* kSavedGamesFolder = "/saves";
 
 // The page sends its player to its help panel.
-constexpr std::array<game::TitleGuideLine, 3> kTitleGuide = {
-    "Návod a popis hry: tlačítko Nápověda"_cp, "na této stránce (vedle hry, na telefonu"_cp, "pod ní)."_cp};
+constexpr std::array<game::TitleGuideLine, 3> kTitleGuide = {"Návod a popis hry: tlačítko Nápověda"_cp,
+                                                             "na této stránce (vedle hry, na telefonu"_cp,
+                                                             "pod ní)."_cp};
 
 // A failure the game did not expect ends that game, not the page: the line
 // goes below the last screen, where the terminal version writes it too.

@@ -8,6 +8,8 @@
 
 namespace {
 
+// The bodies below are JavaScript, which the C++ formatter would break.
+// clang-format off
 // A copy: xterm.js parses written data later, when the wasm memory may have changed.
 EM_JS(void, jsWrite, (const char* bytes, std::size_t length), {
     Module.page.write(HEAPU8.slice(bytes, bytes + length));
@@ -44,6 +46,7 @@ EM_JS(void, jsShowUnsavedChanges, (int changed), {
 EM_ASYNC_JS(void, jsWaitForNewGame, (), {
     await Module.page.waitForNewGame();
 });
+// clang-format on
 
 }  // namespace
 

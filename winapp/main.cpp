@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game.h"
 #include "game/command_line.h"
+#include "game/game.h"
 #include "windows/run_on_console.h"
 #include "windows/standard_stream.h"
 

@@ -57,8 +57,7 @@ BOOL WINAPI ConsoleEvents::handle(DWORD event) {
             WaitForSingleObject(self->finished_, kRestoreWaitMs);
             return FALSE;  // the system's own handler ends the process
         }
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 

@@ -26,15 +26,13 @@ using terminal::KeyCode;
 static_assert(FOREGROUND_BLUE == 0x01 && FOREGROUND_GREEN == 0x02 && FOREGROUND_RED == 0x04 &&
               FOREGROUND_INTENSITY == 0x08 && BACKGROUND_BLUE == 0x10);
 
-constexpr DWORD kGameOutputMode =
-    ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
-constexpr DWORD kInputModesOff = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT |
-                                 ENABLE_VIRTUAL_TERMINAL_INPUT;
+constexpr DWORD kGameOutputMode = ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT |
+                                  ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
+constexpr DWORD kInputModesOff =
+    ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT;
 
 // The user's quick edit (selecting with the mouse) and insert settings stay.
-DWORD gameInputMode(DWORD saved) {
-    return ((saved | ENABLE_EXTENDED_FLAGS) & ~kInputModesOff) | ENABLE_WINDOW_INPUT;
-}
+DWORD gameInputMode(DWORD saved) { return ((saved | ENABLE_EXTENDED_FLAGS) & ~kInputModesOff) | ENABLE_WINDOW_INPUT; }
 
 // A probe that moves nothing on a console that processes sequences; Wine's
 // console stores it as four characters.
@@ -259,8 +257,7 @@ void ConsoleTerminal::send(std::string_view bytes) {
     while (!bytes.empty()) {
         DWORD written = 0;
         const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 16));
-        if (!WriteFile(output_, bytes.data(), piece, &written, nullptr) || written == 0)
-            throw terminal::OutputLost();
+        if (!WriteFile(output_, bytes.data(), piece, &written, nullptr) || written == 0) throw terminal::OutputLost();
         bytes.remove_prefix(written);
     }
 }

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "text/cp852.h"
 #include "support/scripted_terminal.h"
+#include "text/cp852.h"
 
 using console::EditResult;
-using terminal::KeyCode;
 using console::LineEditor;
+using terminal::KeyCode;
 using testing_support::key;
 using testing_support::keys;
 using testing_support::Script;

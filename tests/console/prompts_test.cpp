@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "text/cp852.h"
 #include "support/scripted_terminal.h"
+#include "text/cp852.h"
 
 using console::Console;
-using terminal::KeyCode;
 using console::PromptForm;
+using terminal::KeyCode;
 using terminal::TextCursor;
 using terminal::TextScreen;
 using namespace testing_support;

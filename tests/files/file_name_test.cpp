@@ -14,21 +14,22 @@ using files::windowsCanHoldName;
 std::string typed(std::string_view utf8) { return *text::cp852::fromUtf8(utf8); }
 
 TEST(WindowsNames, PlainNamesInAnyLettersAreHeld) {
-    for (const char* name : {"hra", "Město.SAV", "  hra", "hra.sav.bak", "a b", "cirkus_1", "ŽLUŤOUČKÝ KŮŇ",
-                             ".hra", "con-hra", "console", "com10", "lpt", "CONOUT", "NUL_", "aux1", "com1a"}) {
+    for (const char* name : {"hra", "Město.SAV", "  hra", "hra.sav.bak", "a b", "cirkus_1", "ŽLUŤOUČKÝ KŮŇ", ".hra",
+                             "con-hra", "console", "com10", "lpt", "CONOUT", "NUL_", "aux1", "com1a"}) {
         EXPECT_TRUE(windowsCanHoldName(typed(name))) << name;
     }
 }
 
 TEST(WindowsNames, FolderPartsDrivesAndForbiddenCharactersAreRefused) {
-    for (const char* name : {"hry/hra", "hry\\hra", "C:hra", "C:\\hra", "\\\\server\\share\\hra", "a<b", "a>b",
-                             "a:b", "a\"b", "a|b", "a?b", "a*b", "hra:stream"}) {
+    for (const char* name : {"hry/hra", "hry\\hra", "C:hra", "C:\\hra", "\\\\server\\share\\hra", "a<b", "a>b", "a:b",
+                             "a\"b", "a|b", "a?b", "a*b", "hra:stream"}) {
         EXPECT_FALSE(windowsCanHoldName(typed(name))) << name;
     }
 }
 
 TEST(WindowsNames, ATrailingDotOrBlankIsRefused) {
-    for (const char* name : {"hra.", "hra ", ".", "..", "hra. ", " "}) EXPECT_FALSE(windowsCanHoldName(typed(name))) << name;
+    for (const char* name : {"hra.", "hra ", ".", "..", "hra. ", " "})
+        EXPECT_FALSE(windowsCanHoldName(typed(name))) << name;
 }
 
 TEST(WindowsNames, DevicesAreRefusedInAnyCaseWithOrWithoutAnExtension) {

@@ -27,13 +27,14 @@ const std::string kLongGame = "1,1,8,2,4,3,2,2,7,12345.5,\"a much longer old pla
 
 TEST(PosixFailure, ErrnoValuesAsReasons) {
     const std::pair<int, Failure> table[] = {
-        {ENOENT, Failure::NotFound}, {ENOTDIR, Failure::NotFound},  {EISDIR, Failure::NotAFile},
-        {EACCES, Failure::Denied},   {EPERM, Failure::Denied},      {EROFS, Failure::Denied},
-        {ELOOP, Failure::UnsafeLink}, {EAGAIN, Failure::Busy},      {ENOSPC, Failure::NoSpace},
-        {EDQUOT, Failure::NoSpace},  {EFBIG, Failure::NoSpace},     {EIO, Failure::Io},
-        {ENAMETOOLONG, Failure::BadName}, {EINVAL, Failure::Other}, {0, Failure::Other},
+        {ENOENT, Failure::NotFound},      {ENOTDIR, Failure::NotFound}, {EISDIR, Failure::NotAFile},
+        {EACCES, Failure::Denied},        {EPERM, Failure::Denied},     {EROFS, Failure::Denied},
+        {ELOOP, Failure::UnsafeLink},     {EAGAIN, Failure::Busy},      {ENOSPC, Failure::NoSpace},
+        {EDQUOT, Failure::NoSpace},       {EFBIG, Failure::NoSpace},    {EIO, Failure::Io},
+        {ENAMETOOLONG, Failure::BadName}, {EINVAL, Failure::Other},     {0, Failure::Other},
     };
-    for (const auto& [error, failure] : table) EXPECT_EQ(nameOf(files::failureOfErrno(error)), nameOf(failure)) << error;
+    for (const auto& [error, failure] : table)
+        EXPECT_EQ(nameOf(files::failureOfErrno(error)), nameOf(failure)) << error;
 }
 
 // Each call of a save refused with an errno: the save fails with that errno's
@@ -95,10 +96,8 @@ TEST(PosixFailure, WhatStandsInTheWayIsTheReason) {
         Failure save;
         Failure load;
     } cases[] = {
-        {"missing/hra", Failure::NotFound, Failure::NotFound},
-        {"file/hra", Failure::NotFound, Failure::NotFound},
-        {"folder", Failure::NotAFile, Failure::NotAFile},
-        {"pipe", Failure::NotAFile, Failure::NotAFile},
+        {"missing/hra", Failure::NotFound, Failure::NotFound}, {"file/hra", Failure::NotFound, Failure::NotFound},
+        {"folder", Failure::NotAFile, Failure::NotAFile},      {"pipe", Failure::NotAFile, Failure::NotAFile},
         {"loop", Failure::UnsafeLink, Failure::UnsafeLink},
     };
     for (const auto& c : cases) {
@@ -119,7 +118,8 @@ TEST(PosixFailure, AReadOnlyFileOrFolderIsDenied) {
         writeWhole(folder / "hra", kShortGame);
         ASSERT_EQ(::chmod((folder / "hra").c_str(), 0444), 0);
         ASSERT_EQ(::chmod(folder.path().c_str(), readOnlyFolder ? 0555 : 0777), 0);
-        const auto outcome = save_process::save(folder / "hra", kLongGame, Faults{.killAfter = 0, .fail = "", .asNobody = true});
+        const auto outcome =
+            save_process::save(folder / "hra", kLongGame, Faults{.killAfter = 0, .fail = "", .asNobody = true});
         ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
         EXPECT_FALSE(outcome.saved);
         EXPECT_EQ(outcome.failure, nameOf(Failure::Denied));

@@ -3,9 +3,9 @@
 // refuses to open.
 #include "files/safe_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,7 +98,8 @@ TEST(SafeFileReplace, SymbolicLinksAreFollowedAndStayLinks) {
     EXPECT_EQ(std::filesystem::read_symlink(folder.path() / "hra"), "real/inner");
     EXPECT_EQ(folder.names(), (std::set<std::string>{"dangling", "hra", "real"}));
     std::set<std::string> inReal;
-    for (const auto& e : std::filesystem::directory_iterator(folder.path() / "real")) inReal.insert(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(folder.path() / "real"))
+        inReal.insert(e.path().filename());
     EXPECT_EQ(inReal, (std::set<std::string>{"inner", "new", "target"}));
 }
 
@@ -319,9 +320,8 @@ TEST(SafeFileRead, OnlyRegularFilesAreOpenedAndNothingBlocks) {
     // A pipe without a writer would block an ordinary open for ever.
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0644), 0);
     std::filesystem::create_symlink("pipe", folder.path() / "link-to-pipe");
-    for (const std::string& name :
-         {folder / "missing", folder / "folder", folder / "pipe", folder / "link-to-pipe", std::string("/dev/null"),
-          std::string("")}) {
+    for (const std::string& name : {folder / "missing", folder / "folder", folder / "pipe", folder / "link-to-pipe",
+                                    std::string("/dev/null"), std::string("")}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(InputFile::open(name));
     }

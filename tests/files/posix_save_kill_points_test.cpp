@@ -36,8 +36,7 @@ struct Scenario {
 };
 
 // What the target holds, in the words of the table.
-std::string describe(const std::string& bytes, const std::string& oldBytes, const std::string& newBytes,
-                     bool exists) {
+std::string describe(const std::string& bytes, const std::string& oldBytes, const std::string& newBytes, bool exists) {
     if (!exists) return "no file";
     if (bytes == oldBytes) return "the old game";
     if (bytes == newBytes) return "the new game";
@@ -126,8 +125,8 @@ TEST(SaveKillPoints, EveryKillLeavesOneWholeGameAndNoStrayFileOutsideTheRename) 
     const Scenario scenarios[] = {
         {"a new game (no file yet)", nullptr, false, true, "", "", false},
         {"over an old game, by rename", kShortGame.c_str(), false, true, "", "", false},
-        {"over an old game, by rename, without nameless files", kShortGame.c_str(), false, true,
-         "open-nameless:95", "", true},
+        {"over an old game, by rename, without nameless files", kShortGame.c_str(), false, true, "open-nameless:95", "",
+         true},
         {"in place (a second hard link), a longer line", kShortGame.c_str(), true, true, "", "", false},
         {"in place, a shorter line", kLongGame.c_str(), true, false, "", "", false},
         {"in place, a longer line, where the C library emulates fallocate", kShortGame.c_str(), true, true,

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "save_process.h"
 #include "files/safe_file.h"
+#include "save_process.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -106,9 +106,9 @@ nlink_t linksOf(const std::string& path) {
 TEST(SaveUnderAttack, InPlaceOnAFileSystemWithoutFallocate) {
     const LoopFileSystem fs("-O ^extents,^64bit", 2048);
     if (!fs.skipReason().empty()) GTEST_SKIP() << fs.skipReason();
-    for (const auto& [what, before, after] : {std::tuple{"shorter", kLongGame, kShortGame},
-                                              std::tuple{"as long", kShortGame, kShortGame},
-                                              std::tuple{"longer", kShortGame, kLongGame}}) {
+    for (const auto& [what, before, after] :
+         {std::tuple{"shorter", kLongGame, kShortGame}, std::tuple{"as long", kShortGame, kShortGame},
+          std::tuple{"longer", kShortGame, kLongGame}}) {
         SCOPED_TRACE(what);
         writeWhole(fs / "hra", before);
         ASSERT_EQ(::link((fs / "hra").c_str(), (fs / "kopie").c_str()), 0);

@@ -42,13 +42,15 @@ TEST(CommandLine, EachFormGivesItsTextStreamAndStatus) {
         bool toStandardError;
         std::string text;  // the whole text, or its first line where it is long
     };
-    const std::string version =
-        "estranzo 1.0\nCopyright (c) 2026 The estranzo developers\n"
-        "Licence MIT: hru smíte používat, šířit a upravovat; je bez záruky.\n";
+    const std::string version = "estranzo 1.0\nCopyright (c) 2026 The estranzo developers\n"
+                                "Licence MIT: hru smíte používat, šířit a upravovat; je bez záruky.\n";
     const Case cases[] = {
         {{"--version"}, true, 0, false, version},
         {{"-V"}, true, 0, false, version},
-        {{"-V"}, false, 0, false,
+        {{"-V"},
+         false,
+         0,
+         false,
          "estranzo 1.0\nCopyright (c) 2026 The estranzo developers\n"
          "Licence MIT: hru smite pouzivat, sirit a upravovat; je bez zaruky.\n"},
         {{"--help"}, true, 0, false, std::string(kUsageUtf8)},

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "text/cp852.h"
 #include "game/game.h"
 #include "support/scripted_terminal.h"
+#include "text/cp852.h"
 
 using namespace testing_support;
 using terminal::KeyCode;
@@ -121,10 +121,9 @@ TEST_P(MainMenuChoice, FlooredAnswerOutsideOneToTenIsAskedAgainAtRow20) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, MainMenuChoice,
-                         ::testing::Values(ChoiceCase{"10", true}, ChoiceCase{"10.9", true},
-                                           ChoiceCase{"0", false}, ChoiceCase{"11", false},
-                                           ChoiceCase{"0.99", false}, ChoiceCase{"-0.5", false},
-                                           ChoiceCase{"10.99999999", false}));
+                         ::testing::Values(ChoiceCase{"10", true}, ChoiceCase{"10.9", true}, ChoiceCase{"0", false},
+                                           ChoiceCase{"11", false}, ChoiceCase{"0.99", false},
+                                           ChoiceCase{"-0.5", false}, ChoiceCase{"10.99999999", false}));
 
 TEST(MainMenu, EnterTypedAheadGivesAnEmptyAnswerAndTheMenuAsksAgain) {
     // Enter already waiting reaches the first prompt: 0, asked again at row 20.

@@ -96,7 +96,8 @@ TEST(PerformanceArithmetic, PlaceRowByExactText) {
     ASSERT_NE(game::placeRow(state::kTown), nullptr);
     EXPECT_EQ(game::placeRow(state::kVillage)->horseWeight, 5);
     EXPECT_EQ(game::placeRow(state::kTown)->horseWeight, 10);
-    for (std::string_view other : {"Vesnice"_cp, "vesnice "_cp, "vesnic"_cp, "mesto"_cp, "MĚSTO"_cp, std::string_view{}})
+    for (std::string_view other :
+         {"Vesnice"_cp, "vesnice "_cp, "vesnic"_cp, "mesto"_cp, "MĚSTO"_cp, std::string_view{}})
         EXPECT_EQ(game::placeRow(other), nullptr) << text::cp852::toUtf8(other);
 }
 

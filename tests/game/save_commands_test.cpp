@@ -19,9 +19,9 @@
 
 namespace {
 
+using state::GameState;
 using terminal::kBrightWhite;
 using terminal::kLightMagenta;
-using state::GameState;
 using testing_support::ExpectedScreen;
 using testing_support::keys;
 using testing_support::readWhole;
@@ -89,7 +89,8 @@ protected:
     void expectSaveFailed(const std::string& typedName) {
         expectScreen(kSaveTitle, typedName,
                      {" Chyba při ukládání! Pozice není správně uložena!",
-                      " Doporučení: Zkuste znovu vyvolat příkaz 'Uložit'", "             a zadejte jiný název souboru."});
+                      " Doporučení: Zkuste znovu vyvolat příkaz 'Uložit'",
+                      "             a zadejte jiný název souboru."});
     }
     void expectLoadFailed(const std::string& typedName) {
         expectScreen(kLoadTitle, typedName,
@@ -110,9 +111,14 @@ TEST_F(SaveCommand, WritesTheLineUnderTheTypedNameAsItStands) {
     run(game::saveGame, "hra", playedGame());
     expectScreen(kSaveTitle, "hra", {" Vaše pozice byla úspěšně uložena."});
     EXPECT_EQ(harness->game.state, playedGame());
-    EXPECT_EQ(readWhole("hra"), savedGameLine({.rings = "1", .caravanPlaces = "8", .draftHorses = "4", .artists = "3",
-                                               .staffCount = "3", .capital = "1.234568E+07",
-                                               .municipality = "\"m\xD8sto\"", .wagesPerTurn = "300"}));
+    EXPECT_EQ(readWhole("hra"), savedGameLine({.rings = "1",
+                                               .caravanPlaces = "8",
+                                               .draftHorses = "4",
+                                               .artists = "3",
+                                               .staffCount = "3",
+                                               .capital = "1.234568E+07",
+                                               .municipality = "\"m\xD8sto\"",
+                                               .wagesPerTurn = "300"}));
     EXPECT_EQ(folder.names(), std::set<std::string>{"hra"});
 }
 
@@ -134,8 +140,8 @@ TEST_F(SaveCommand, NameIsAPathRelativeToTheStartFolderWithoutExtension) {
 // devices (a save to CON would write into the console).
 TEST_F(SaveCommand, NamesWindowsCannotHoldTakeTheFailurePath) {
     std::filesystem::create_directory("hry");
-    for (const char* name : {"hry/hra", "hry\\hra", "C:hra", "hra.", "\"hra \"", "con", "NUL.txt", "com1", "CONOUT$",
-                             "a*b", "a?b"}) {
+    for (const char* name :
+         {"hry/hra", "hry\\hra", "C:hra", "hra.", "\"hra \"", "con", "NUL.txt", "com1", "CONOUT$", "a*b", "a?b"}) {
         SCOPED_TRACE(name);
         run(game::saveGame, name, playedGame());
         expectSaveFailed(name);
@@ -193,8 +199,13 @@ TEST_F(LoadCommand, TakesTheTwelveFieldsAndKeepsWagesAndChoice) {
 }
 
 TEST_F(LoadCommand, LoadsGamesThatBreakTheRulesAsTheyStand) {
-    writeWhole("hra", savedGameLine({.rings = "-1", .tents = "0.5", .caravanPlaces = "3", .staffCount = "99",
-                                     .capital = "-250", .municipality = "Praha", .wagesPerTurn = "12.5"}));
+    writeWhole("hra", savedGameLine({.rings = "-1",
+                                     .tents = "0.5",
+                                     .caravanPlaces = "3",
+                                     .staffCount = "99",
+                                     .capital = "-250",
+                                     .municipality = "Praha",
+                                     .wagesPerTurn = "12.5"}));
     run(game::loadGame, "hra", startState());
     expectScreen(kLoadTitle, "hra", {" Vaše pozice byla úspěšně otevřena."});
     EXPECT_EQ(harness->game.state.rings, -1);
@@ -210,11 +221,20 @@ TEST_F(LoadCommand, LoadsGamesThatBreakTheRulesAsTheyStand) {
 TEST_F(LoadCommand, FailurePathsLeaveTheGameAsItWas) {
     writeWhole("empty", "");
     writeWhole("after-ten", "1,1,8,2,4,3,2,2,7,99");
-    writeWhole("horses", savedGameLine({.rings = "1", .tents = "1", .caravanPlaces = "8", .trainedHorses = "2",
-                                        .draftHorses = "40000", .artists = "3", .trainers = "2", .drivers = "2",
-                                        .staffCount = "7", .capital = "99", .municipality = "\"x\"",
+    writeWhole("horses", savedGameLine({.rings = "1",
+                                        .tents = "1",
+                                        .caravanPlaces = "8",
+                                        .trainedHorses = "2",
+                                        .draftHorses = "40000",
+                                        .artists = "3",
+                                        .trainers = "2",
+                                        .drivers = "2",
+                                        .staffCount = "7",
+                                        .capital = "99",
+                                        .municipality = "\"x\"",
                                         .wagesPerTurn = "1"}));
-    writeWhole("ctrl-z", "1,1,8,2,4,3,\x1A" "2,2,7,99,\"x\",1\r\n");
+    writeWhole("ctrl-z", "1,1,8,2,4,3,\x1A"
+                         "2,2,7,99,\"x\",1\r\n");
     std::filesystem::create_directory("folder");
     std::vector<std::string> names = {"", "  ", "missing", "empty", "after-ten", "horses", "ctrl-z", "folder"};
 #ifndef _WIN32

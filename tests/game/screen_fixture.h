@@ -22,8 +22,8 @@ using Action = void (*)(game::Game&);
 struct Visit {
     state::GameState state;                    // as the action left it
     std::vector<terminal::TextScreen> frames;  // the screen at every wait
-    bool inputEnded = false;                  // the script ran out at a wait
-    bool scriptDone = false;                  // every scripted key was taken
+    bool inputEnded = false;                   // the script ran out at a wait
+    bool scriptDone = false;                   // every scripted key was taken
 
     const terminal::TextScreen& screen() const {
         if (frames.empty()) throw std::logic_error("the action never waited");

@@ -20,6 +20,8 @@ const char* const kNoMoney = " Nemáte dost peněz!";
 const char* const kNoRoomForArtist = " Nemáte místo pro nového artistu! Kupte maringotku!";
 
 TEST(HireScreen, RulesInTheirOrder) {
+    // The cases stand one to a line or two, as a table.
+    // clang-format off
     expectCases(game::hireEmployee, kOutcomeRow, {
         {"artist without a caravan", nullptr, "1", kNoRoomForArtist, nullptr},
         {"trainer without a caravan", nullptr, "2", " Nemáte místo pro nového cvičitele! Kupte maringotku!", nullptr},
@@ -66,9 +68,11 @@ TEST(HireScreen, RulesInTheirOrder) {
          [](GameState& s) { s.artists = 2; s.trainers = 1; s.drivers = 3; s.staffCount = 6; s.wagesPerTurn = 999; },
          "1", kNoRoomForArtist, [](GameState& s) { s.wagesPerTurn = 430; }},
     });
+    // clang-format on
 }
 
 TEST(DismissScreen, RulesInTheirOrder) {
+    // clang-format off
     expectCases(game::dismissEmployee, kOutcomeRow, {
         {"no artist", nullptr, "1", " Nemáte žádného artistu!", nullptr},
         {"no trainer, and no money either", [](GameState& s) { s.capital = 0; }, "2", " Nemáte žádného cvičitele!",
@@ -104,6 +108,7 @@ TEST(DismissScreen, RulesInTheirOrder) {
         {"the count's bottom stays", [](GameState& s) { s.drivers = 1; s.staffCount = -32768; }, "3",
          " Nemáte žádného vozku!", [](GameState& s) { s.wagesPerTurn = 50; }},
     });
+    // clang-format on
 }
 
 // The script ends at the closing wait, so the visit stops there: the wages
@@ -124,34 +129,38 @@ TEST(HireScreen, LayoutAndColoursAfterAnAnswerOutOfRange) {
     // 4 is asked again on the next row.
     const auto visit = run(game::hireEmployee, startState(), testing_support::answerThenClose("4\r3\r"));
     ASSERT_TRUE(visit.scriptDone);
-    expectScreen(visit, {
-        {2, " RIDIZA ESTRANZO SIMULÁTOR - menu zaměstnat", "15 on 1"},
-        {4, "    Povolání         Nástupné   Plat", "15 on 1"},
-        {5, "    -----------------------------------------", "15 on 1"},
-        {6, " 1. Artista          1 000 Kč   100 Kč / kolo", "13 on 1"},
-        {7, " 2. Cvičitel koní      800 Kč   80  Kč / kolo", "13 on 1"},
-        {8, " 3. Vozka              500 Kč   50  Kč / kolo", "13 on 1"},
-        {10, " Zadejte vaši volbu číslem (1-3): 4", "13 on 1"},
-        {11, " Zadejte vaši volbu číslem (1-3): 3", "13 on 1"},
-        {12, " Nemáte místo pro nového vozku! Kupte maringotku!", "13 on 1"},
-        {14, " Stiskněte nějakou klávesu...", "15 on 1"},
-    }, 15);
+    expectScreen(visit,
+                 {
+                     {2, " RIDIZA ESTRANZO SIMULÁTOR - menu zaměstnat", "15 on 1"},
+                     {4, "    Povolání         Nástupné   Plat", "15 on 1"},
+                     {5, "    -----------------------------------------", "15 on 1"},
+                     {6, " 1. Artista          1 000 Kč   100 Kč / kolo", "13 on 1"},
+                     {7, " 2. Cvičitel koní      800 Kč   80  Kč / kolo", "13 on 1"},
+                     {8, " 3. Vozka              500 Kč   50  Kč / kolo", "13 on 1"},
+                     {10, " Zadejte vaši volbu číslem (1-3): 4", "13 on 1"},
+                     {11, " Zadejte vaši volbu číslem (1-3): 3", "13 on 1"},
+                     {12, " Nemáte místo pro nového vozku! Kupte maringotku!", "13 on 1"},
+                     {14, " Stiskněte nějakou klávesu...", "15 on 1"},
+                 },
+                 15);
 }
 
 TEST(DismissScreen, LayoutAndColours) {
     const auto visit = run(game::dismissEmployee, startState(), testing_support::answerThenClose("2\r"));
     ASSERT_TRUE(visit.scriptDone);
-    expectScreen(visit, {
-        {2, " RIDIZA ESTRANZO SIMULÁTOR - menu výpověď", "15 on 1"},
-        {4, "    Povolání         Odstupné", "15 on 1"},
-        {5, "    -------------------------", "15 on 1"},
-        {6, " 1. Artista          1 500 Kč", "13 on 1"},
-        {7, " 2. Cvičitel koní    1 000 Kč", "13 on 1"},
-        {8, " 3. Vozka              700 Kč", "13 on 1"},
-        {10, " Zadejte vaši volbu číslem (1-3): 2", "13 on 1"},
-        {11, " Nemáte žádného cvičitele!", "13 on 1"},
-        {13, " Stiskněte nějakou klávesu...", "15 on 1"},
-    }, 14);
+    expectScreen(visit,
+                 {
+                     {2, " RIDIZA ESTRANZO SIMULÁTOR - menu výpověď", "15 on 1"},
+                     {4, "    Povolání         Odstupné", "15 on 1"},
+                     {5, "    -------------------------", "15 on 1"},
+                     {6, " 1. Artista          1 500 Kč", "13 on 1"},
+                     {7, " 2. Cvičitel koní    1 000 Kč", "13 on 1"},
+                     {8, " 3. Vozka              700 Kč", "13 on 1"},
+                     {10, " Zadejte vaši volbu číslem (1-3): 2", "13 on 1"},
+                     {11, " Nemáte žádného cvičitele!", "13 on 1"},
+                     {13, " Stiskněte nějakou klávesu...", "15 on 1"},
+                 },
+                 14);
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ TEST_F(StatusFixture, LoadedGameShowsEachFieldOnItsRow) {
     s.wagesPerTurn = 719.7900390625;
     const terminal::TextScreen& screen = show();
 
-    expectedStatus({"město", {" 1 ", " 2 ", " 1.5 ", " 3 ", "-4 ", " 5 ", " .5 ", " 7 "}, "-12,345", " 719.7900390625 "})
+    expectedStatus(
+        {"město", {" 1 ", " 2 ", " 1.5 ", " 3 ", "-4 ", " 5 ", " .5 ", " 7 "}, "-12,345", " 719.7900390625 "})
         .expectMatches(screen);
     expectCursorBehindTheDots(screen);
 }
@@ -117,34 +118,33 @@ TEST_P(StatusRows, ShowsTheNumberInItsForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Status, StatusRows,
-    ::testing::Values(
-        RowCase{"EightPlacesAreTwoCaravans", [](state::GameState& s) { s.caravanPlaces = 8; }, 12,
-                " Maringotka            2"},
-        RowCase{"OnePlaceIsAQuarterCaravan", [](state::GameState& s) { s.caravanPlaces = 1; }, 12,
-                " Maringotka            .25"},
-        RowCase{"ManyCaravansInExponentForm", [](state::GameState& s) { s.caravanPlaces = 50000000; }, 12,
-                " Maringotka            1.25E+07"},
-        RowCase{"CountsInSinglePrecision", [](state::GameState& s) { s.trainedHorses = 12345678; }, 13,
-                " Kůň cvičený           1.234568E+07"},
-        RowCase{"DraftHorsesAsIntegers", [](state::GameState& s) { s.draftHorses = -32768; }, 14,
-                " Kůň tažný            -32768"},
-        RowCase{"SmallNegativeCapital", [](state::GameState& s) { s.capital = -0.4f; }, 21,
-                " Kapitál                   -0 Kč"},
-        RowCase{"NegativeCapitalOverSevenPlaces", [](state::GameState& s) { s.capital = -123456; }, 21,
-                " Kapitál              %-123,456 Kč"},
-        RowCase{"MillionCapital", [](state::GameState& s) { s.capital = 1234567; }, 21,
-                " Kapitál              %1,234,567 Kč"},
-        RowCase{"CapitalInExponentForm", [](state::GameState& s) { s.capital = 1234567936; }, 21,
-                " Kapitál              % 123457E+04 Kč"},
-        RowCase{"WagesAfterHiringADriverAndAnArtist",
-                [](state::GameState& s) {
-                    s.drivers = 1;
-                    s.artists = 1;
-                    state::recomputeWages(s);
-                },
-                22, " Platy / 1 tah         150 Kč"},
-        RowCase{"WagesWithSixteenDigits", [](state::GameState& s) { s.wagesPerTurn = 2.0 / 3; }, 22,
-                " Platy / 1 tah         .6666666666666666 Kč"}),
+    ::testing::Values(RowCase{"EightPlacesAreTwoCaravans", [](state::GameState& s) { s.caravanPlaces = 8; }, 12,
+                              " Maringotka            2"},
+                      RowCase{"OnePlaceIsAQuarterCaravan", [](state::GameState& s) { s.caravanPlaces = 1; }, 12,
+                              " Maringotka            .25"},
+                      RowCase{"ManyCaravansInExponentForm", [](state::GameState& s) { s.caravanPlaces = 50000000; }, 12,
+                              " Maringotka            1.25E+07"},
+                      RowCase{"CountsInSinglePrecision", [](state::GameState& s) { s.trainedHorses = 12345678; }, 13,
+                              " Kůň cvičený           1.234568E+07"},
+                      RowCase{"DraftHorsesAsIntegers", [](state::GameState& s) { s.draftHorses = -32768; }, 14,
+                              " Kůň tažný            -32768"},
+                      RowCase{"SmallNegativeCapital", [](state::GameState& s) { s.capital = -0.4f; }, 21,
+                              " Kapitál                   -0 Kč"},
+                      RowCase{"NegativeCapitalOverSevenPlaces", [](state::GameState& s) { s.capital = -123456; }, 21,
+                              " Kapitál              %-123,456 Kč"},
+                      RowCase{"MillionCapital", [](state::GameState& s) { s.capital = 1234567; }, 21,
+                              " Kapitál              %1,234,567 Kč"},
+                      RowCase{"CapitalInExponentForm", [](state::GameState& s) { s.capital = 1234567936; }, 21,
+                              " Kapitál              % 123457E+04 Kč"},
+                      RowCase{"WagesAfterHiringADriverAndAnArtist",
+                              [](state::GameState& s) {
+                                  s.drivers = 1;
+                                  s.artists = 1;
+                                  state::recomputeWages(s);
+                              },
+                              22, " Platy / 1 tah         150 Kč"},
+                      RowCase{"WagesWithSixteenDigits", [](state::GameState& s) { s.wagesPerTurn = 2.0 / 3; }, 22,
+                              " Platy / 1 tah         .6666666666666666 Kč"}),
     [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -22,6 +22,8 @@ const char* const kNoMoney = " Nemáte dost peněz!";
 const char* const kNotOwned = " Nemůžete prodat něco, co nemáte!";
 
 TEST(BuyScreen, RulesInTheirOrder) {
+    // The cases stand one to a line or two, as a table.
+    // clang-format off
     expectCases(game::buyItem, kOutcomeRow, {
         {"ring", nullptr, "1", " Právě jste koupil manéž.",
          [](GameState& s) { s.rings = 1; s.capital = 47000; }},
@@ -62,9 +64,11 @@ TEST(BuyScreen, RulesInTheirOrder) {
         {"at the count's top the money comes first",
          [](GameState& s) { s.draftHorses = 32767; s.capital = 1999; }, "5", kNoMoney, nullptr},
     });
+    // clang-format on
 }
 
 TEST(SellScreen, RulesInTheirOrder) {
+    // clang-format off
     expectCases(game::sellItem, kOutcomeRow, {
         {"ring not owned", nullptr, "1", kNotOwned, nullptr},
         {"tent not owned", nullptr, "2", kNotOwned, nullptr},
@@ -105,41 +109,46 @@ TEST(SellScreen, RulesInTheirOrder) {
          " Právě jste prodal tažného koně.", [](GameState& s) { s.draftHorses = -4; s.capital = 51000; }},
         {"the count's bottom stays", [](GameState& s) { s.draftHorses = -32768; }, "5", kNotOwned, nullptr},
     });
+    // clang-format on
 }
 
 TEST(BuyScreen, LayoutAndColoursAfterAnAnswerOutOfRange) {
     // 6 is asked again on the next row; 5.9 is floored to the draft horse.
     const auto visit = run(game::buyItem, startState(), testing_support::answerThenClose("6\r5.9\r"));
     ASSERT_TRUE(visit.scriptDone);
-    expectScreen(visit, {
-        {2, " RIDIZA ESTRANZO SIMULÁTOR - menu koupit", "15 on 1"},
-        {4, " 1. Manéž         3 000 Kč", "13 on 1"},
-        {5, " 2. Stan          5 000 Kč", "13 on 1"},
-        {6, " 3. Maringotka    2 000 Kč", "13 on 1"},
-        {7, " 4. Kůň cvičený   3 000 Kč", "13 on 1"},
-        {8, " 5. Kůň tažný     2 000 Kč", "13 on 1"},
-        {10, " Zadejte vaši volbu číslem (1-5): 6", "13 on 1"},
-        {11, " Zadejte vaši volbu číslem (1-5): 5.9", "13 on 1"},
-        {12, " Právě jste koupil tažného koně.", "13 on 1"},
-        {14, " Stiskněte nějakou klávesu...", "15 on 1"},
-    }, 15);
+    expectScreen(visit,
+                 {
+                     {2, " RIDIZA ESTRANZO SIMULÁTOR - menu koupit", "15 on 1"},
+                     {4, " 1. Manéž         3 000 Kč", "13 on 1"},
+                     {5, " 2. Stan          5 000 Kč", "13 on 1"},
+                     {6, " 3. Maringotka    2 000 Kč", "13 on 1"},
+                     {7, " 4. Kůň cvičený   3 000 Kč", "13 on 1"},
+                     {8, " 5. Kůň tažný     2 000 Kč", "13 on 1"},
+                     {10, " Zadejte vaši volbu číslem (1-5): 6", "13 on 1"},
+                     {11, " Zadejte vaši volbu číslem (1-5): 5.9", "13 on 1"},
+                     {12, " Právě jste koupil tažného koně.", "13 on 1"},
+                     {14, " Stiskněte nějakou klávesu...", "15 on 1"},
+                 },
+                 15);
     EXPECT_EQ(visit.state.draftHorses, 1);
 }
 
 TEST(SellScreen, LayoutAndColours) {
     const auto visit = run(game::sellItem, startState(), testing_support::answerThenClose("4\r"));
     ASSERT_TRUE(visit.scriptDone);
-    expectScreen(visit, {
-        {2, " RIDIZA ESTRANZO SIMULÁTOR - menu prodat", "15 on 1"},
-        {4, " 1. Manéž         2 500 Kč", "13 on 1"},
-        {5, " 2. Stan          3 000 Kč", "13 on 1"},
-        {6, " 3. Maringotka    1 500 Kč", "13 on 1"},
-        {7, " 4. Kůň cvičený   1 500 Kč", "13 on 1"},
-        {8, " 5. Kůň tažný     1 000 Kč", "13 on 1"},
-        {10, " Zadejte vaši volbu číslem (1-5): 4", "13 on 1"},
-        {11, " Nemůžete prodat něco, co nemáte!", "13 on 1"},
-        {13, " Stiskněte nějakou klávesu...", "15 on 1"},
-    }, 14);
+    expectScreen(visit,
+                 {
+                     {2, " RIDIZA ESTRANZO SIMULÁTOR - menu prodat", "15 on 1"},
+                     {4, " 1. Manéž         2 500 Kč", "13 on 1"},
+                     {5, " 2. Stan          3 000 Kč", "13 on 1"},
+                     {6, " 3. Maringotka    1 500 Kč", "13 on 1"},
+                     {7, " 4. Kůň cvičený   1 500 Kč", "13 on 1"},
+                     {8, " 5. Kůň tažný     1 000 Kč", "13 on 1"},
+                     {10, " Zadejte vaši volbu číslem (1-5): 4", "13 on 1"},
+                     {11, " Nemůžete prodat něco, co nemáte!", "13 on 1"},
+                     {13, " Stiskněte nějakou klávesu...", "15 on 1"},
+                 },
+                 14);
 }
 
 }  // namespace

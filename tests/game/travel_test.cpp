@@ -130,7 +130,10 @@ TEST(TravelScreen, MovesMadeAndChargedInOneStep) {
     const Case cases[] = {
         {"no caravans need no horses or drivers", {.caravanPlaces = 0, .draftHorses = 0, .drivers = 0}, "1", 9270},
         {"the village needs no tent", {.tents = 0}, "1", 9270},
-        {"six places with three horses and two drivers", {.caravanPlaces = 6, .draftHorses = 3, .drivers = 2}, "1", 9270},
+        {"six places with three horses and two drivers",
+         {.caravanPlaces = 6, .draftHorses = 3, .drivers = 2},
+         "1",
+         9270},
         {"exactly enough for the village", {.capital = 730}, "1", 0},
         {"exactly enough for the town", {.capital = 1130}, "2", 0},
         {"no staff pays the fixed cost alone", {.wagesPerTurn = 0}, "2", 9200},

@@ -13,15 +13,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
-#include <iterator>
 #include <vector>
 
-#include "text/exact_decimal.h"
-#include "support/game_state_text.h"
 #include "savegame/saved_game.h"
+#include "support/game_state_text.h"
+#include "text/exact_decimal.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 
 namespace {
 
-using state::GameState;
 using savegame::readSavedGame;
 using savegame::writeSavedGame;
+using state::GameState;
 using testing_support::savedGameLine;
 using testing_support::startState;
 
@@ -46,11 +46,13 @@ GameState townCircus() {
     return s;
 }
 
+// clang-format off
 const std::string kTownBytes = {
     0x31, 0x2C, 0x31, 0x2C, 0x38, 0x2C, 0x32, 0x2C, 0x34, 0x2C, 0x33, 0x2C, 0x32, 0x2C,
     0x32, 0x2C, 0x37, 0x2C, 0x31, 0x32, 0x33, 0x34, 0x35, 0x2E, 0x35, 0x2C, 0x22, 0x6D,
     static_cast<char>(0xD8), 0x73, 0x74, 0x6F, 0x22, 0x2C, 0x35, 0x36, 0x30, 0x0D, 0x0A,
 };
+// clang-format on
 
 const std::string kNewGame = savedGameLine({});
 
@@ -81,10 +83,10 @@ const std::string kDistinctLine = "1,2,12,3,5,6,7,9,22,12345.5,\"m\xD8sto\",560.
 GameState unlike(const GameState& s) {
     const auto other = [](auto v) { return v == 0 ? decltype(v){1} : -v; };
     GameState o = s;
-    for (float GameState::*f : {&GameState::menuChoice, &GameState::rings, &GameState::tents, &GameState::caravanPlaces,
-                                &GameState::trainedHorses, &GameState::artists, &GameState::trainers,
-                                &GameState::drivers, &GameState::artistWage, &GameState::trainerWage,
-                                &GameState::capital})
+    for (float GameState::*f :
+         {&GameState::menuChoice, &GameState::rings, &GameState::tents, &GameState::caravanPlaces,
+          &GameState::trainedHorses, &GameState::artists, &GameState::trainers, &GameState::drivers,
+          &GameState::artistWage, &GameState::trainerWage, &GameState::capital})
         o.*f = other(s.*f);
     for (std::int16_t GameState::*f : {&GameState::draftHorses, &GameState::staffCount, &GameState::driverWage})
         o.*f = static_cast<std::int16_t>(s.*f ^ 1);
@@ -300,7 +302,10 @@ TEST(SavedGameRead, FailsExactlyWhereTheFileEndsOrAnItemDoesNotFit) {
         {"ends after item 10 and its comma", "0,0,0,0,0,0,0,0,0,50000,  ", 11},
         {"ends after item 11", "0,0,0,0,0,0,0,0,0,50000,\"vesnice\"", 12},
         {"ends after item 11 and a line end", "0,0,0,0,0,0,0,0,0,50000,\"vesnice\"\r\n", 12},
-        {"end of file byte after item 6", "0,0,0,0,0,0,\x1A" "0,0,0,50000,\"vesnice\",0\r\n", 7},
+        {"end of file byte after item 6",
+         "0,0,0,0,0,0,\x1A"
+         "0,0,0,50000,\"vesnice\",0\r\n",
+         7},
         {"end of file byte right behind item 6", "0,0,0,0,0,0\x1A,0,0,0,50000,\"vesnice\",0\r\n", 7},
         {"draft horses 40000", withItem(5, "40000"), 5},
         {"draft horses round to 32768", withItem(5, "32767.5"), 5},
@@ -362,7 +367,8 @@ private:
 TEST(SavedGameRead, ReadsAcrossPiecesOfTheSource) {
     // Far more blanks than one buffer holds, in front of every item.
     std::string spread;
-    for (char ch : kTownBytes) spread += (ch == ',' ? std::string(5000, ' ') + "," + std::string(5000, ' ') : std::string(1, ch));
+    for (char ch : kTownBytes)
+        spread += (ch == ',' ? std::string(5000, ' ') + "," + std::string(5000, ' ') : std::string(1, ch));
     for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{100000}}) {
         SCOPED_TRACE(piece);
         TrickleSource source(spread, piece, false);

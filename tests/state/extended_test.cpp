@@ -28,18 +28,19 @@ TEST(Extended, RoundsToSingleAndDoubleOnceFromAllSixtyFourBits) {
     // Subnormal results round once at their own last place.
     EXPECT_EQ(static_cast<float>(Extended(0x1p-149f) * Extended(1.5f)), 0x1p-148f);
     EXPECT_EQ(static_cast<double>(Extended(0x1p-1074) * Extended(0.5)), 0.0);
-    EXPECT_EQ(static_cast<float>(Extended(std::numeric_limits<float>::max()) * 2), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(static_cast<float>(Extended(std::numeric_limits<float>::max()) * 2),
+              std::numeric_limits<float>::infinity());
 }
 
 TEST(Extended, SixtyFourBitResultsRoundToNearestEven) {
     const Extended top(kTop);
-    EXPECT_EQ(top + 0.5, top);                                       // tie, even below
-    EXPECT_EQ(Extended(kTop + 1) + 0.5, Extended(kTop + 2));         // tie, even above
+    EXPECT_EQ(top + 0.5, top);                                // tie, even below
+    EXPECT_EQ(Extended(kTop + 1) + 0.5, Extended(kTop + 2));  // tie, even above
     EXPECT_EQ(top + 0.75, Extended(kTop + 1));
-    EXPECT_EQ(top - 0.25, top);                                      // a quarter below: the step is a half
-    EXPECT_EQ(top * 2 + 1, top * 2);                                 // tie at the doubled step
+    EXPECT_EQ(top - 0.25, top);       // a quarter below: the step is a half
+    EXPECT_EQ(top * 2 + 1, top * 2);  // tie at the doubled step
     EXPECT_EQ(Extended(1) / 3 * 3, Extended(1));
-    EXPECT_NE(Extended(1) / 3, Extended(1.0 / 3));                   // more bits than a double
+    EXPECT_NE(Extended(1) / 3, Extended(1.0 / 3));  // more bits than a double
     // Products and quotients far outside double's range stay finite.
     EXPECT_EQ(static_cast<double>(Extended(1e300) * 1e300 / 1e300), 1e300);
     EXPECT_EQ(static_cast<double>(Extended(1e-300) * 1e-300 * 1e300), 1e-300);

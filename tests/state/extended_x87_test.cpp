@@ -52,12 +52,14 @@ public:
     Operand next() {
         switch (pick(12)) {
             case 0: return fromFloat(price());
-            case 1: return fromFloat(static_cast<float>(signedUniform(2e9)));  // capitals
+            case 1: return fromFloat(static_cast<float>(signedUniform(2e9)));            // capitals
             case 2: return fromInteger(static_cast<std::int16_t>(pick(65536) - 32768));  // counts
-            case 3: return fromFloat(std::floor(static_cast<float>(uniform(1e7))));  // visitors
+            case 3: return fromFloat(std::floor(static_cast<float>(uniform(1e7))));      // visitors
             case 4: return fromFloat(randomFloat());  // huge and tiny, subnormals too
             case 5: return fromDouble(randomDouble());
-            case 6: return fromDouble(static_cast<double>(pick(1000)) * 100 + static_cast<double>(signedUniform(1e6)));  // wages
+            case 6:
+                return fromDouble(static_cast<double>(pick(1000)) * 100 +
+                                  static_cast<double>(signedUniform(1e6)));  // wages
             case 7: return fromFloat(pick(2) ? 0.0f : -0.0f);
             case 8: return fromInteger(static_cast<std::int64_t>(random_()));
             default: return fromEncoding(randomEncoding());
@@ -101,7 +103,12 @@ private:
         exponent = std::clamp(exponent, -16445, 16383);
         std::uint64_t significand = random_();
         switch (pick(4)) {
-            case 0: significand = significand >> 40 << 40 | (std::uint64_t(1) << 39) | (pick(3) == 0 ? 0 : pick(3) - 1 == 0 ? 1 : std::uint64_t(1) << 38); break;
+            case 0:
+                significand = significand >> 40 << 40 | (std::uint64_t(1) << 39) |
+                              (pick(3) == 0       ? 0
+                               : pick(3) - 1 == 0 ? 1
+                                                  : std::uint64_t(1) << 38);
+                break;
             case 1: significand = significand >> 11 << 11 | (std::uint64_t(1) << 10) | (pick(2) ? 0 : 1); break;
             case 2: significand = significand >> 40 << 40; break;
             default: break;
@@ -125,9 +132,7 @@ private:
     Operand fromInteger(I i) {
         return {Extended(i), static_cast<long double>(i), "integer " + std::to_string(i)};
     }
-    Operand fromEncoding(Extended::Encoding e) {
-        return {Extended::fromEncoding(e), fromBits(e), "bits " + show(e)};
-    }
+    Operand fromEncoding(Extended::Encoding e) { return {Extended::fromEncoding(e), fromBits(e), "bits " + show(e)}; }
 
 public:
     static std::string show(double d) {
@@ -168,15 +173,18 @@ public:
 private:
     void sameFloat(const char* what, const Operand& a, const Operand& b, float mine, float x87) {
         ++operations_;
-        if (std::bit_cast<std::uint32_t>(mine) != std::bit_cast<std::uint32_t>(x87) && !(std::isnan(mine) && std::isnan(x87)))
+        if (std::bit_cast<std::uint32_t>(mine) != std::bit_cast<std::uint32_t>(x87) &&
+            !(std::isnan(mine) && std::isnan(x87)))
             fail((std::string(what) + " as float").c_str(), a, b, OperandMaker::show(mine), OperandMaker::show(x87));
     }
     void sameDouble(const char* what, const Operand& a, const Operand& b, double mine, double x87) {
         ++operations_;
-        if (std::bit_cast<std::uint64_t>(mine) != std::bit_cast<std::uint64_t>(x87) && !(std::isnan(mine) && std::isnan(x87)))
+        if (std::bit_cast<std::uint64_t>(mine) != std::bit_cast<std::uint64_t>(x87) &&
+            !(std::isnan(mine) && std::isnan(x87)))
             fail((std::string(what) + " as double").c_str(), a, b, OperandMaker::show(mine), OperandMaker::show(x87));
     }
-    void fail(const char* what, const Operand& a, const Operand& b, const std::string& got, const std::string& expected) {
+    void fail(const char* what, const Operand& a, const Operand& b, const std::string& got,
+              const std::string& expected) {
         if (failures_++ < 10)
             ADD_FAILURE() << what << " of " << a.origin << " and " << b.origin << ": got " << got << ", x87 gives "
                           << expected;

@@ -28,7 +28,8 @@ void ExpectedScreen::put(int row, int column, std::string_view utf8, std::uint8_
 }
 
 void ExpectedScreen::putBytes(int row, int column, std::string_view bytes, std::uint8_t fg, std::uint8_t bg) {
-    if (column - 1 + static_cast<int>(bytes.size()) > kColumns) throw std::invalid_argument("expected text runs off its row");
+    if (column - 1 + static_cast<int>(bytes.size()) > kColumns)
+        throw std::invalid_argument("expected text runs off its row");
     for (char ch : bytes) cells_[index(row, column++)] = Cell{static_cast<std::uint8_t>(ch), fg, bg};
 }
 

@@ -15,9 +15,9 @@ namespace testing_support {
 inline std::string describe(const state::GameState& s) {
     std::ostringstream os;
     os << std::setprecision(17) << "{rings " << s.rings << ", tents " << s.tents << ", caravanPlaces "
-       << s.caravanPlaces << ", trainedHorses " << s.trainedHorses << ", draftHorses " << s.draftHorses
-       << ", artists " << s.artists << ", trainers " << s.trainers << ", drivers " << s.drivers << ", staffCount "
-       << s.staffCount << ", capital " << s.capital << ", wagesPerTurn " << s.wagesPerTurn << ", municipality \""
+       << s.caravanPlaces << ", trainedHorses " << s.trainedHorses << ", draftHorses " << s.draftHorses << ", artists "
+       << s.artists << ", trainers " << s.trainers << ", drivers " << s.drivers << ", staffCount " << s.staffCount
+       << ", capital " << s.capital << ", wagesPerTurn " << s.wagesPerTurn << ", municipality \""
        << text::cp852::toUtf8(s.municipality) << "\", menuChoice " << s.menuChoice << ", wages " << s.artistWage << "/"
        << s.trainerWage << "/" << s.driverWage << "}";
     return os.str();

@@ -29,10 +29,15 @@ std::vector<int> numbers(std::string_view params) {
 }  // namespace
 
 ModelTerminal::ModelTerminal(int rows, int columns, bool backgroundColorErase)
-    : rows_(rows), columns_(columns), backgroundColorErase_(backgroundColorErase), cells_(rows * columns), bottom_(rows) {}
+    : rows_(rows),
+      columns_(columns),
+      backgroundColorErase_(backgroundColorErase),
+      cells_(rows * columns),
+      bottom_(rows) {}
 
 bool ModelTerminal::fail(std::string what) {
-    if (error_.empty()) error_ = std::move(what) + " (at row " + std::to_string(row) + ", column " + std::to_string(column) + ")";
+    if (error_.empty())
+        error_ = std::move(what) + " (at row " + std::to_string(row) + ", column " + std::to_string(column) + ")";
     return false;
 }
 
@@ -58,16 +63,13 @@ bool ModelTerminal::control(std::string_view bytes, std::size_t& i) {
             column = 1;
             wrapPending = false;
             return true;
-        case '\n':
-            ++seen_["LF"];
-            return lineFeed();
+        case '\n': ++seen_["LF"]; return lineFeed();
         case '\b':
             ++seen_["BS"];
             if (wrapPending) return fail("backspace while the wrap is pending");
             column = std::max(column - 1, 1);
             return true;
-        case '\a':
-            return true;
+        case '\a': return true;
         case '\x1b': {
             if (i >= bytes.size() || bytes[i] != '[') return fail("ESC not followed by [");
             std::size_t end = ++i;
@@ -77,8 +79,7 @@ bool ModelTerminal::control(std::string_view bytes, std::size_t& i) {
             i = end + 1;
             return sequence(params, bytes[end]);
         }
-        default:
-            return fail("control byte " + std::to_string(static_cast<unsigned char>(c)));
+        default: return fail("control byte " + std::to_string(static_cast<unsigned char>(c)));
     }
 }
 
@@ -93,7 +94,8 @@ bool ModelTerminal::sequence(std::string_view params, char final) {
                           final == 'r' || final == 'J' || isPrivate || spaced;
     if (wrapPending && !absolute) return fail(std::string("sequence ") + final + " while the wrap is pending");
     if (isPrivate) {
-        if (params != "?25" || (final != 'l' && final != 'h')) return fail("private mode " + std::string(params) + final);
+        if (params != "?25" || (final != 'l' && final != 'h'))
+            return fail("private mode " + std::string(params) + final);
         visible = final == 'h';
         return true;
     }
@@ -141,19 +143,20 @@ bool ModelTerminal::sequence(std::string_view params, char final) {
             row = column = 1;
             wrapPending = false;
             return true;
-        case 'S':
-            scroll(first);
-            return true;
+        case 'S': scroll(first); return true;
         case 'm':
             for (int code : n) {
-                if (code == 0) fg = bg = 0;
-                else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) fg = code;
-                else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) bg = code;
-                else return fail("SGR " + std::to_string(code));
+                if (code == 0)
+                    fg = bg = 0;
+                else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97))
+                    fg = code;
+                else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107))
+                    bg = code;
+                else
+                    return fail("SGR " + std::to_string(code));
             }
             return true;
-        default:
-            return fail("unknown sequence " + std::string(params) + final);
+        default: return fail("unknown sequence " + std::string(params) + final);
     }
 }
 
@@ -196,10 +199,13 @@ std::string ModelTerminal::differenceFrom(const terminal::TextScreen& frame) con
     const int wantedRow = std::clamp(frame.cursorRow(), 1, rows);
     const int wantedColumn = std::min(frame.cursorColumn(), columns_);
     if (row != wantedRow || column != wantedColumn || (wrapPending && frame.cursorColumn() <= columns_))
-        return "cursor at " + std::to_string(row) + "," + std::to_string(column) + (wrapPending ? " (wrap pending)" : "") +
-               " instead of " + std::to_string(wantedRow) + "," + std::to_string(frame.cursorColumn());
-    if (visible != (frame.textCursor() != terminal::TextCursor::Hidden)) return visible ? "cursor visible" : "cursor hidden";
-    if (visible && shape != (frame.textCursor() == terminal::TextCursor::Tall ? "2 " : "4 ")) return "cursor shape " + shape;
+        return "cursor at " + std::to_string(row) + "," + std::to_string(column) +
+               (wrapPending ? " (wrap pending)" : "") + " instead of " + std::to_string(wantedRow) + "," +
+               std::to_string(frame.cursorColumn());
+    if (visible != (frame.textCursor() != terminal::TextCursor::Hidden))
+        return visible ? "cursor visible" : "cursor hidden";
+    if (visible && shape != (frame.textCursor() == terminal::TextCursor::Tall ? "2 " : "4 "))
+        return "cursor shape " + shape;
     for (int r = 1; r <= rows_; ++r)
         for (int c = 1; c <= columns_; ++c) {
             Shown seen = at(r, c);
@@ -212,8 +218,9 @@ std::string ModelTerminal::differenceFrom(const terminal::TextScreen& frame) con
             Shown wanted{"", fgCode(cell.fg & 15), bgCode(cell.bg & 15)};
             text::cp852::appendUtf8(wanted.glyph, text::cp852::toUnicode(cell.ch));
             if (cell.ch == ' ') seen.fg = wanted.fg;  // a blank shows no foreground
-            if (seen != wanted) return "cell \"" + seen.glyph + "\" " + std::to_string(seen.fg) + "/" +
-                                       std::to_string(seen.bg) + " instead of \"" + wanted.glyph + "\"" + where;
+            if (seen != wanted)
+                return "cell \"" + seen.glyph + "\" " + std::to_string(seen.fg) + "/" + std::to_string(seen.bg) +
+                       " instead of \"" + wanted.glyph + "\"" + where;
         }
     return {};
 }

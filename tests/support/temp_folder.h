@@ -46,7 +46,8 @@ public:
     // The names in the folder (hidden ones included), to see leftovers.
     std::set<std::string> names() const {
         std::set<std::string> result;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) result.insert(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            result.insert(entry.path().filename().string());
         return result;
     }
 

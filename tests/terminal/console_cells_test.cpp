@@ -8,9 +8,9 @@
 
 namespace {
 
-using terminal::TextScreen;
 using terminal::cellsOf;
 using terminal::cursorCellOf;
+using terminal::TextScreen;
 
 const terminal::ConsoleCell& at(const terminal::ConsoleCells& cells, int row, int column) {
     return cells[static_cast<std::size_t>((row - 1) * terminal::kColumns + column - 1)];
@@ -37,8 +37,7 @@ TEST(ConsoleCells, CharactersAndColoursAsTheConsoleTakesThem) {
 }
 
 TEST(ConsoleCells, AFreshScreenIsLightGreyOnBlack) {
-    EXPECT_EQ(at(cellsOf(TextScreen{}), 1, 1),
-              (terminal::ConsoleCell{u' ', 0x07}));
+    EXPECT_EQ(at(cellsOf(TextScreen{}), 1, 1), (terminal::ConsoleCell{u' ', 0x07}));
 }
 
 TEST(ConsoleCells, TheCursorStandsOnItsCellOrOnTheLastColumnBehindIt) {

@@ -97,13 +97,11 @@ TEST(FrontEnd, WhileTheWindowIsTooSmallOnlyCtrlCGetsThroughAndTheRestRingsOnce) 
     terminal.open();
     TextScreen screen;
     screen.writeText("hra");
-    EXPECT_EQ(keysOf(terminal, screen, 2),
-              (std::vector<Key>{Key{KeyCode::CtrlC, 0}, Key::character('d')}));
+    EXPECT_EQ(keysOf(terminal, screen, 2), (std::vector<Key>{Key{KeyCode::CtrlC, 0}, Key::character('d')}));
     EXPECT_EQ(countOf(terminal.sent, terminal::tooSmallScreen(true)), 1u);
     EXPECT_EQ(countOf(terminal.sent, "\a"), 1u);
     // Back to its size, the game is drawn whole again.
-    EXPECT_NE(terminal.sent.find("hra", terminal.sent.find(terminal::tooSmallNotice(true).second)),
-              std::string::npos);
+    EXPECT_NE(terminal.sent.find("hra", terminal.sent.find(terminal::tooSmallNotice(true).second)), std::string::npos);
 }
 
 TEST(FrontEnd, BeepsOwedUntilTheInputIsReadRingOnceAndAnUnchangedScreenIsNotDrawnAgain) {

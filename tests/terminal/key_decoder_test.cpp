@@ -119,17 +119,17 @@ TEST(KeyDecoderSequences, CtrlModifiersGiveTheCtrlFormOthersThePlainKey) {
 TEST(KeyDecoderSequences, AnyOtherSequenceIsOneOtherKeyAndLeaksNoCharacters) {
     const Key other = key(KeyCode::Other);
     expectCases({
-        {"\x1b[15~a", {other, ch('a')}},     // F5
-        {"\x1b[A\x1b[B", {other, other}},    // Up, Down
-        {"\x1bOP", {other}},                 // F1
+        {"\x1b[15~a", {other, ch('a')}},   // F5
+        {"\x1b[A\x1b[B", {other, other}},  // Up, Down
+        {"\x1bOP", {other}},               // F1
         {"\x1b[1;5A", {other}},
-        {"\x1b[<0;12;5M", {other}},          // mouse
-        {"\x1b[I\x1b[O", {other, other}},    // focus in, out
+        {"\x1b[<0;12;5M", {other}},        // mouse
+        {"\x1b[I\x1b[O", {other, other}},  // focus in, out
         {"\x1b[?1;2c", {other}},
         {"\x1b[2;5D", {other}},
         {"\x1b[1;5;7~", {other}},
         {"\x1b[2 q", {other}},
-        {"\x1b[200~12\x1b[201~", {ch('1'), ch('2')}},  // paste markers give nothing
+        {"\x1b[200~12\x1b[201~", {ch('1'), ch('2')}},        // paste markers give nothing
         {"\x1b[" + std::string(40, '1') + "~a", {ch('a')}},  // too long: ignored
     });
 }
@@ -157,10 +157,14 @@ TEST(KeyDecoderSequences, AltWithACharacterTypesNothing) {
     const Key other = key(KeyCode::Other);
     expectCases({
         {"\x1bx", {other}},
-        {"\x1b" "5\x1b ", {other, other}},
+        {"\x1b"
+         "5\x1b ",
+         {other, other}},
         {"\x1b~a", {other, ch('a')}},
-        {"\x1b\xc4\x9b", {other}},        // Alt+ě
-        {"\x1b\xc4" "a", {ch('a')}},       // cut short: dropped like any broken character
+        {"\x1b\xc4\x9b", {other}},  // Alt+ě
+        {"\x1b\xc4"
+         "a",
+         {ch('a')}},  // cut short: dropped like any broken character
         {"\x1b\x1bx", {key(KeyCode::Escape), other}},
     });
 }
@@ -171,10 +175,12 @@ TEST(KeyDecoderSequences, OldMouseReportTypesNothing) {
     const Key other = key(KeyCode::Other);
     expectCases({
         {"\x1b[M !!", {other}},
-        {"\x1b[M#\xff\x80" "a", {other, ch('a')}},
-        {"\x1b[M 5", {}},                   // unfinished at the quiet time: dropped
+        {"\x1b[M#\xff\x80"
+         "a",
+         {other, ch('a')}},
+        {"\x1b[M 5", {}},  // unfinished at the quiet time: dropped
         {"\x1b[M \x03", {key(KeyCode::CtrlC)}},
-        {"\x1b[2M", {other}},               // with a parameter, an ordinary sequence
+        {"\x1b[2M", {other}},  // with a parameter, an ordinary sequence
     });
 }
 
@@ -202,14 +208,18 @@ TEST(KeyDecoderSingleByte, TypedBytesAreLookedUpInTheTerminalsTable) {
 
 TEST(KeyDecoderUtf8, DropsInvalidForms) {
     expectCases({
-        {"\x80\xbf" "a", {ch('a')}},           // stray continuation bytes
-        {"\xc0\xaf\xe0\x80\xaf", {}},          // overlong
-        {"\xed\xa0\x80", {}},                  // surrogate
-        {"\xf4\x90\x80\x80", {}},              // beyond U+10FFFF
+        {"\x80\xbf"
+         "a",
+         {ch('a')}},                   // stray continuation bytes
+        {"\xc0\xaf\xe0\x80\xaf", {}},  // overlong
+        {"\xed\xa0\x80", {}},          // surrogate
+        {"\xf4\x90\x80\x80", {}},      // beyond U+10FFFF
         {"\xf8\xfe\xff", {}},
-        {"\xc4" "a", {ch('a')}},               // cut short by a new character
+        {"\xc4"
+         "a",
+         {ch('a')}},  // cut short by a new character
         {"\xe2\x82\x1b[D", {key(KeyCode::Left)}},
-        {"\xc4", {}},                          // unfinished at the quiet time
+        {"\xc4", {}},  // unfinished at the quiet time
     });
 }
 
@@ -220,7 +230,7 @@ TEST(KeyDecoderSplitInput, SequencesAndCharactersCompleteOnlyAtTheirLastByte) {
         {"\x1b[D", {key(KeyCode::Left)}},       {"\x1bOc", {key(KeyCode::CtrlRight)}},
         {"\x1b[1;5F", {key(KeyCode::CtrlEnd)}}, {"\x1b[8^", {key(KeyCode::CtrlEnd)}},
         {"\x1b[3~", {key(KeyCode::Delete)}},    {"\x1b[15~", {key(KeyCode::Other)}},
-        {"\x1b[M !!", {key(KeyCode::Other)}},  {"\x1b\xc4\x9b", {key(KeyCode::Other)}},
+        {"\x1b[M !!", {key(KeyCode::Other)}},   {"\x1b\xc4\x9b", {key(KeyCode::Other)}},
         {"ě", {Key::character(0xD8)}},          {"€", {key(KeyCode::Unmappable)}},
     };
     for (const Case& c : cases) {

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "terminal/presenter.h"
 #include "support/model_terminal.h"
+#include "terminal/presenter.h"
 
 namespace {
 

@@ -100,11 +100,25 @@ struct ChangeCase {
 TEST(PresenterChanges, SendsOnlyWhatChanged) {
     const ChangeCase cases[] = {
         {"unchanged frame", [](TextScreen&) {}, ""},
-        {"single cell, same colours", [](TextScreen& s) { s.moveCursor(3, 7); s.writeText("x"); }, "\x1b[3;7Hx"},
+        {"single cell, same colours",
+         [](TextScreen& s) {
+             s.moveCursor(3, 7);
+             s.writeText("x");
+         },
+         "\x1b[3;7Hx"},
         {"single cell, new colour",
-         [](TextScreen& s) { s.setColors(15, 1); s.moveCursor(3, 7); s.writeText("x"); },
+         [](TextScreen& s) {
+             s.setColors(15, 1);
+             s.moveCursor(3, 7);
+             s.writeText("x");
+         },
          "\x1b[3;7H\x1b[97mx"},
-        {"adjacent cells need one move", [](TextScreen& s) { s.moveCursor(3, 7); s.writeText("xy"); }, "\x1b[3;7Hxy"},
+        {"adjacent cells need one move",
+         [](TextScreen& s) {
+             s.moveCursor(3, 7);
+             s.writeText("xy");
+         },
+         "\x1b[3;7Hxy"},
         {"colour change inside a run",
          [](TextScreen& s) {
              s.moveCursor(3, 1);
@@ -113,7 +127,11 @@ TEST(PresenterChanges, SendsOnlyWhatChanged) {
              s.writeText("cd");
          },
          "\x1b[3Hab\x1b[93;41mcd"},
-        {"back along the row by a relative move", [](TextScreen& s) { s.moveCursor(5, 10); s.writeText("Nemu"); },
+        {"back along the row by a relative move",
+         [](TextScreen& s) {
+             s.moveCursor(5, 10);
+             s.writeText("Nemu");
+         },
          "\x1b[4DNemu"},
         {"long gap is skipped",
          [](TextScreen& s) {
@@ -141,7 +159,8 @@ TEST(PresenterChanges, SendsOnlyWhatChanged) {
              s.writeText("b");
          },
          "\x1b[8;5Ha\n\r b"},
-        {"behind column 80 only CR moves, no relative move", [](TextScreen& s) {
+        {"behind column 80 only CR moves, no relative move",
+         [](TextScreen& s) {
              s.moveCursor(2, 80);
              s.writeText("x");
              s.writeText("y");
@@ -263,12 +282,10 @@ TEST(PresenterCursor, ShowsHidesAndShapesOnlyOnChange) {
          "\x1b[2 q\x1b[?25h"},
         {"insert mode toggled", TextCursor::Shown, [](TextScreen& s) { s.setTextCursor(TextCursor::Tall); },
          "\x1b[2 q"},
-        {"back to underline", TextCursor::Tall, [](TextScreen& s) { s.setTextCursor(TextCursor::Shown); },
-         "\x1b[4 q"},
+        {"back to underline", TextCursor::Tall, [](TextScreen& s) { s.setTextCursor(TextCursor::Shown); }, "\x1b[4 q"},
         {"disappears", TextCursor::Shown, [](TextScreen& s) { s.setTextCursor(TextCursor::Hidden); }, "\x1b[?25l"},
         {"unchanged", TextCursor::Tall, [](TextScreen&) {}, ""},
-        {"moves without a change of cells", TextCursor::Shown, [](TextScreen& s) { s.moveCursor(20, 9); },
-         "\x1b[9G"},
+        {"moves without a change of cells", TextCursor::Shown, [](TextScreen& s) { s.moveCursor(20, 9); }, "\x1b[9G"},
         {"a typed character moves it along: no hide", TextCursor::Shown, [](TextScreen& s) { s.writeText("7"); }, "7"},
         {"its own row redrawn: no hide", TextCursor::Shown,
          [](TextScreen& s) {
@@ -354,12 +371,9 @@ struct GlyphCase {
 
 TEST(PresenterCharacters, SendsUtf8OrAsciiStandIns) {
     const GlyphCase cases[] = {
-        {"ě"_cp, "ě", "e"},
-        {"░"_cp, "░", ":"},
-        {"▓"_cp, "▓", "#"},
-        {"\x1b", "←", "?"},  // never the control byte itself
-        {"\x0a", "◙", "?"},
-        {"\x7f", "⌂", "?"},
+        {"ě"_cp, "ě", "e"}, {"░"_cp, "░", ":"},
+        {"▓"_cp, "▓", "#"}, {"\x1b", "←", "?"},  // never the control byte itself
+        {"\x0a", "◙", "?"}, {"\x7f", "⌂", "?"},
     };
     const TextScreen last = menuScreen();
     for (const GlyphCase& c : cases) {
@@ -408,4 +422,3 @@ TEST(PresenterCharacters, NoCellReachesTheTerminalAsAControl) {
 }
 
 }  // namespace
-

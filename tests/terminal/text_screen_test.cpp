@@ -88,11 +88,10 @@ TEST_P(TextScreenFit, TextThatDoesNotFitStartsOnNextRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, TextScreenFit,
-                         ::testing::Values(FitCase{60, 21, 3, 60},   // fits exactly to column 80
-                                           FitCase{60, 22, 4, 1},    // one too many
-                                           FitCase{1, 100, 3, 1},    // column 1 never moves first
-                                           FitCase{80, 1, 3, 80},
-                                           FitCase{80, 2, 4, 1}));
+                         ::testing::Values(FitCase{60, 21, 3, 60},  // fits exactly to column 80
+                                           FitCase{60, 22, 4, 1},   // one too many
+                                           FitCase{1, 100, 3, 1},   // column 1 never moves first
+                                           FitCase{80, 1, 3, 80}, FitCase{80, 2, 4, 1}));
 
 TEST(TextScreen, LongTextFromColumnOneRunsOnAtNextRow) {
     TextScreen s = blueScreen();

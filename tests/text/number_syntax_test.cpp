@@ -45,28 +45,16 @@ void expectTyped(const TypedCase (&cases)[N]) {
 
 TEST(NumberSyntaxTyped, BlanksSignsPointsAndExponents) {
     const TypedCase cases[] = {
-        {"1 000", A, 1000},
-        {"- 5", A, -5},
-        {"  42  ", A, 42},
-        {"+7", A, 7},
-        {"1 . 5", A, 1.5f},
-        {"1 E 2", A, 100},
-        {"1.5", A, 1.5f},
-        {"-.25", A, -0.25f},
-        {"5.", A, 5},
-        {"1D2", A, 100},
-        {"1d-2", A, 0.01f},
-        {"2.5E+3", A, 2500},
-        {"1E", A, 1},
-        {"1e+", A, 1},
-        {"2.9999999", A, 3},
+        {"1 000", A, 1000}, {"- 5", A, -5},      {"  42  ", A, 42},   {"+7", A, 7},  {"1 . 5", A, 1.5f},
+        {"1 E 2", A, 100},  {"1.5", A, 1.5f},    {"-.25", A, -0.25f}, {"5.", A, 5},  {"1D2", A, 100},
+        {"1d-2", A, 0.01f}, {"2.5E+3", A, 2500}, {"1E", A, 1},        {"1e+", A, 1}, {"2.9999999", A, 3},
     };
     expectTyped(cases);
 }
 
 TEST(NumberSyntaxTyped, NoDigitGivesZero) {
     const TypedCase cases[] = {
-        {"", A, 0}, {"   ", A, 0}, {"-", A, 0}, {"+", A, 0}, {".", A, 0},
+        {"", A, 0},   {"   ", A, 0}, {"-", A, 0},  {"+", A, 0},       {".", A, 0},
         {"E5", A, 0}, {"-E5", A, 0}, {"-0", A, 0}, {"0e99999", A, 0},
     };
     expectTyped(cases);

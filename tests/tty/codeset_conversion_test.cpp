@@ -11,8 +11,8 @@
 
 namespace {
 
-using tty::singleByteCodeset;
 using terminal::SingleByteCodeset;
+using tty::singleByteCodeset;
 
 std::string shown(const SingleByteCodeset& tables, std::string_view text) {
     std::string out;
@@ -28,9 +28,15 @@ TEST(CodesetConversion, LettersInTheCodesetsOwnBytesStandInsForTheRest) {
         std::string_view bytes;
     };
     const Case cases[] = {
-        {"ISO-8859-2", "p\xF8\xEDli\xB9 \xBElu\xBBou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1" "belsk\xE9 \xF3" "dy :#"},
-        {"CP1250", "p\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1" "belsk\xE9 \xF3" "dy :#"},
-        {"CP852", "p\xFD\xA1li\xE7 \xA7lu\x9Cou\x9Fk\xEC k\x85\xE5 \xA3p\xD8l \xD4\xA0" "belsk\x82 \xA2" "dy \xB0\xB2"},
+        {"ISO-8859-2", "p\xF8\xEDli\xB9 \xBElu\xBBou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
+                       "belsk\xE9 \xF3"
+                       "dy :#"},
+        {"CP1250", "p\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
+                   "belsk\xE9 \xF3"
+                   "dy :#"},
+        {"CP852", "p\xFD\xA1li\xE7 \xA7lu\x9Cou\x9Fk\xEC k\x85\xE5 \xA3p\xD8l \xD4\xA0"
+                  "belsk\x82 \xA2"
+                  "dy \xB0\xB2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codeset);
@@ -68,7 +74,8 @@ TEST(CodesetConversion, TypedBytesBecomeTheSameLetters) {
 }
 
 TEST(CodesetConversion, NoTablesWhereTheyWouldNotHelp) {
-    for (const char* codeset : {"ANSI_X3.4-1968", "UTF-8", "NO-SUCH-CODESET", ""}) EXPECT_FALSE(singleByteCodeset(codeset)) << codeset;
+    for (const char* codeset : {"ANSI_X3.4-1968", "UTF-8", "NO-SUCH-CODESET", ""})
+        EXPECT_FALSE(singleByteCodeset(codeset)) << codeset;
 }
 
 }  // namespace

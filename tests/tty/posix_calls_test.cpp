@@ -2,8 +2,8 @@
 // library has those too.
 #include "tty/posix_calls.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstring>

@@ -140,8 +140,8 @@ protected:
 // carry on after are ignored (a save then fails with EFBIG, a write with
 // EPIPE); any other gives the terminal back and ends the game of that signal.
 TEST_F(PosixTerminalProcess, EachSignalThatWouldEndTheGameIsIgnoredOrEndsItRestored) {
-    const int ending[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-                          SIGXCPU, SIGTRAP, SIGSYS, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGABRT, SIGRTMIN};
+    const int ending[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                          SIGXCPU, SIGTRAP, SIGSYS,  SIGBUS,  SIGFPE,  SIGILL,  SIGSEGV, SIGABRT,   SIGRTMIN};
     const int ignored[] = {SIGXFSZ, SIGPIPE};
     constexpr int kCarriedOn = 5;
     auto run = [&](int signo) {
@@ -165,7 +165,8 @@ TEST_F(PosixTerminalProcess, EachSignalThatWouldEndTheGameIsIgnoredOrEndsItResto
     for (int signo : ignored) {
         SCOPED_TRACE(strsignal(signo));
         const int status = waitForEnd(run(signo));
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kCarriedOn) << strsignal(signo) << ": status " << status;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kCarriedOn)
+            << strsignal(signo) << ": status " << status;
         expectGivenBack();
     }
 }
@@ -234,11 +235,13 @@ TEST_F(PosixTerminalProcess, CtrlZStopsInTheUsersModesAndDropsWhatCameBehindIt) 
         PseudoTerminal::waitForInput(pty_.user(), 3);
         std::deque<Key> taken;
         terminal.takeWaitingKeys(taken);
-        for (const Key& key : taken) keys.send(key.code == terminal::KeyCode::Character ? static_cast<char>(key.ch) : '?');
+        for (const Key& key : taken)
+            keys.send(key.code == terminal::KeyCode::Character ? static_cast<char>(key.ch) : '?');
         return 0;
     });
     ready.receive();
-    pty_.type("1\x1a" "2");
+    pty_.type("1\x1a"
+              "2");
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
     ASSERT_TRUE(WIFSTOPPED(status)) << status;

@@ -17,9 +17,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -32,8 +32,8 @@ namespace {
 
 using terminal::Key;
 using terminal::KeyCode;
-using tty::PosixTerminal;
 using terminal::TextScreen;
+using tty::PosixTerminal;
 
 const std::string kFullRedraw = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
 
@@ -92,8 +92,12 @@ TEST(PosixTerminalStartUp, RefusesWithoutAUsableTerminal) {
         bool input, output, refused;
     };
     const Case cases[] = {
-        {"xterm-256color", true, true, false}, {"screen", true, true, false}, {nullptr, true, true, true},
-        {"", true, true, true},                {"dumb", true, true, true},    {"xterm", false, true, true},
+        {"xterm-256color", true, true, false},
+        {"screen", true, true, false},
+        {nullptr, true, true, true},
+        {"", true, true, true},
+        {"dumb", true, true, true},
+        {"xterm", false, true, true},
         {"xterm", true, false, true},
     };
     for (const Case& c : cases) {
@@ -189,8 +193,8 @@ TEST_F(PosixTerminalOnPty, KeysTypedBeforeTheStartComeFirstAndCtrlSArrives) {
     waitUntilReadable(6);
     std::deque<Key> keys{Key::character('0')};
     terminal_->takeWaitingKeys(keys);
-    const std::deque<Key> expected{Key::character('0'), Key::character('1'), Key{KeyCode::Enter},
-                                   Key{KeyCode::Other}, Key{KeyCode::Left}};
+    const std::deque<Key> expected{Key::character('0'), Key::character('1'), Key{KeyCode::Enter}, Key{KeyCode::Other},
+                                   Key{KeyCode::Left}};
     EXPECT_EQ(keys, expected);
 }
 

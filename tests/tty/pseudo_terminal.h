@@ -91,7 +91,8 @@ public:
         const auto end = std::chrono::steady_clock::now() + kDeadline;
         std::string bytes;
         while (bytes.find(text) == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             pollfd fd{master_, POLLIN, 0};
             if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
                 ADD_FAILURE() << "no " << ::testing::PrintToString(std::string(text)) << " in the output "

@@ -83,11 +83,10 @@ TEST(SignalLists, EverySignalThatWouldEndTheGameIsDecidedOnOnce) {
     GTEST_SKIP() << "the signal numbers of Linux";
 #else
     std::multiset<int> decided;
-    for (const auto& list : {std::span<const NamedSignal>(tty::kTerminatingSignals),
-                             std::span<const NamedSignal>(tty::kJobControlSignals),
-                             std::span<const NamedSignal>(tty::kTerminalStopSignals),
-                             std::span<const NamedSignal>(tty::kIgnoredSignals),
-                             std::span<const NamedSignal>(tty::kFatalSignals)})
+    for (const auto& list :
+         {std::span<const NamedSignal>(tty::kTerminatingSignals), std::span<const NamedSignal>(tty::kJobControlSignals),
+          std::span<const NamedSignal>(tty::kTerminalStopSignals), std::span<const NamedSignal>(tty::kIgnoredSignals),
+          std::span<const NamedSignal>(tty::kFatalSignals)})
         for (const NamedSignal& s : list) decided.insert(s.number);
     // Those no program can catch, and those whose default action is to do nothing.
     const std::set<int> leftAlone = {SIGKILL, SIGSTOP, SIGCHLD, SIGURG};

@@ -52,8 +52,6 @@ TEST(ConsoleEvents, TheEndOfTheConsoleHoldsTheHandlerUntilTheConsoleIsBack) {
     }
 }
 
-TEST(ConsoleEvents, AHandlerWithoutTheGameLetsTheSystemDecide) {
-    EXPECT_FALSE(ConsoleEvents::handle(CTRL_C_EVENT));
-}
+TEST(ConsoleEvents, AHandlerWithoutTheGameLetsTheSystemDecide) { EXPECT_FALSE(ConsoleEvents::handle(CTRL_C_EVENT)); }
 
 }  // namespace

@@ -30,8 +30,8 @@ TEST(Utf16AgainstTheSystem, WellFormedTextConvertsAsTheSystemConvertsIt) {
 // (2, 2, 3 against 3, 3, 4); the game never gives such bytes, its UTF-8 being
 // made from code page 852.
 TEST(Utf16AgainstTheSystem, IllFormedBytesBecomeReplacementsAsTheSystemMakesThem) {
-    for (const std::string utf8 : {"a\x80z", "\xC0\xAF", "ab\xE2\x82", "\xE2\x82x", "\xC5\xC5\xBD", "\xFF",
-                                   "\xF0\x9F\x8Ey"}) {
+    for (const std::string utf8 :
+         {"a\x80z", "\xC0\xAF", "ab\xE2\x82", "\xE2\x82x", "\xC5\xC5\xBD", "\xFF", "\xF0\x9F\x8Ey"}) {
         EXPECT_EQ(text::utf16FromUtf8(utf8), systemUtf16(utf8)) << testing::PrintToString(utf8);
     }
 }

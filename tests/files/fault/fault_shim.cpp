@@ -99,7 +99,8 @@ extern "C" {
 
 void estranzo_fault_arm() {
     if (const char* path = std::getenv("ESTRANZO_FAULT_LOG"))
-        logFd = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+        logFd =
+            static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
     if (const char* n = std::getenv("ESTRANZO_FAULT_KILL_AFTER")) killAfter = std::atol(n);
     armed = true;
 }
