@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +55,20 @@ inline Outcome save(const std::string& path, const std::string& bytes, const Fau
     const testing_support::TempFolder logFolder;
     const std::string log = logFolder / "calls";
     const std::string printed = logFolder / "printed";
+    // The build folder may be out of nobody's reach (a package build's is
+    // private): nobody runs copies of the save program and the library.
+    std::string saveFile = kSaveFile;
+    std::string faultShim = kFaultShim;
+    const testing_support::TempFolder programs;
+    if (faults.asNobody && ::geteuid() == 0) {
+        namespace fs = std::filesystem;
+        saveFile = programs / "save_file";
+        faultShim = programs / "fault_shim.so";
+        fs::copy_file(kSaveFile, saveFile);
+        fs::copy_file(kFaultShim, faultShim);
+        fs::permissions(programs.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                             fs::perms::others_read | fs::perms::others_exec);
+    }
     const pid_t child = ::fork();
     if (child == 0) {
         const int out = ::open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -63,13 +78,13 @@ inline Outcome save(const std::string& path, const std::string& bytes, const Fau
             (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
              ::setresuid(kNobody, kNobody, kNobody) != 0))
             ::_exit(127);
-        ::setenv("LD_PRELOAD", kFaultShim, 1);
+        ::setenv("LD_PRELOAD", faultShim.c_str(), 1);
         // The sanitizers' runtime would refuse to come behind a preloaded library.
         ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
         ::setenv("ESTRANZO_FAULT_LOG", log.c_str(), 1);
         ::setenv("ESTRANZO_FAULT_KILL_AFTER", std::to_string(faults.killAfter).c_str(), 1);
         ::setenv("ESTRANZO_FAULT_FAIL", faults.fail.c_str(), 1);
-        ::execl(kSaveFile, kSaveFile, path.c_str(), bytes.c_str(), static_cast<char*>(nullptr));
+        ::execl(saveFile.c_str(), saveFile.c_str(), path.c_str(), bytes.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     int status = 0;
