@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CI: builds the Debian package from debian/ twice, each time in a clean copy
 # of the sources under a different path: first `dpkg-buildpackage -us -uc -b`
-# with the build's tests, then source and binary without them. The two must
+# with the build's tests, then source and binary with the nocheck profile in a
+# root without the tests' packages. The two must
 # give the same .deb bytes. lintian --pedantic checks both; the package is
 # installed, its autopkgtests (debian/tests) run against the installed game, it
 # is purged, and none of its files may be left. Needs root, as the installs do.
@@ -48,25 +49,26 @@ copy_sources() {
 # The first build, as a packager runs it, with the tests in dh_auto_test.
 one=$work/one/estranzo-$upstream
 copy_sources "$one"
-(cd "$one" && dpkg-buildpackage -us -uc -b >../build.log 2>&1) ||
+(cd "$one" && DEB_BUILD_OPTIONS=parallel=6 dpkg-buildpackage -us -uc -b >../build.log 2>&1) ||
     { tail -n 60 "$work/one/build.log"; fail "dpkg-buildpackage -b failed"; }
 grep -E '^[0-9]+% tests passed' "$work/one/build.log" || fail "the build ran no tests"
 lap "build with tests (dpkg-buildpackage -us -uc -b)"
 
 # The second, elsewhere and later, from an upstream tarball as a distribution
-# gets it: source package and binaries, without the tests.
+# gets it: source package and binaries with the nocheck profile, in a root
+# without the packages only the tests need (.ci/build_nocheck.sh).
 two=$work/second-build/elsewhere/estranzo-$upstream
 copy_sources "$two"
 (cd "$two" && tar -c --sort=name --mtime="@$(dpkg-parsechangelog -STimestamp)" --owner=0 --group=0 \
     --numeric-owner --exclude=./debian . | gzip -9n >"../estranzo_$upstream.orig.tar.gz")
-(cd "$two" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc >../build.log 2>&1) ||
-    { tail -n 60 "$two/../build.log"; fail "dpkg-buildpackage (source and binary) failed"; }
-lap "build of source and binary (nocheck)"
+mkdir "$work/two"
+DEB_BUILD_OPTIONS=parallel=6 .ci/build_nocheck.sh "$two" "$work/two" || fail "the build with the nocheck profile failed"
+lap "build of source and binary (nocheck profile, no test packages)"
 
 for name in "estranzo_${version}_$arch.deb" "estranzo-dbgsym_${version}_$arch.deb"; do
     [[ -f $work/one/$name ]] || fail "no $name"
-    cmp "$work/one/$name" "$two/../$name" || {
-        diff <(dpkg-deb -c "$work/one/$name") <(dpkg-deb -c "$two/../$name") || true
+    cmp "$work/one/$name" "$work/two/$name" || {
+        diff <(dpkg-deb -c "$work/one/$name") <(dpkg-deb -c "$work/two/$name") || true
         fail "two builds of the same sources give different $name"
     }
     echo "package: $name is the same in both builds: $(sha256sum <"$work/one/$name" | cut -c1-16)"
@@ -76,7 +78,7 @@ deb=$work/one/estranzo_${version}_$arch.deb
     fail "the debug-symbols package holds no symbols"
 
 lintian --pedantic --display-info --display-experimental --show-overrides \
-    "$work/one/estranzo_${version}_${arch}.changes" "$two/../estranzo_${version}_${arch}.changes" |
+    "$work/one/estranzo_${version}_${arch}.changes" "$work/two/estranzo_${version}_${arch}.changes" |
     tee "$work/lintian.txt" || true
 unexpected=$(sed -nE 's/^([EW]): [^:]+: ([a-z0-9+.-]+).*/\2/p' "$work/lintian.txt" | sort -u |
     grep -vxF -f <(printf '%s\n' "${address_only_tags[@]}") || true)
