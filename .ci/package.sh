@@ -14,7 +14,7 @@ source .ci/install.sh
 # (debian/control), lintian, and what the checks of the installed package use;
 # the autopkgtests' Depends are among them. git lists the clean clone's files.
 install_missing git build-essential g++ cmake make dpkg-dev debhelper file acl attr libgtest-dev locales man-db procps tmux \
-    lintian desktop-file-utils
+    lintian desktop-file-utils appstream
 
 fail() { echo "package: FAIL: $*" >&2; exit 1; }
 started=$SECONDS
@@ -103,6 +103,13 @@ desktop-file-validate /usr/share/applications/estranzo.desktop
 # Root's PATH on Debian has no /usr/games: the entry names the game by its path.
 grep -qx 'Exec=/usr/games/estranzo' /usr/share/applications/estranzo.desktop ||
     fail "the desktop entry does not start /usr/games/estranzo: $(grep '^Exec' /usr/share/applications/estranzo.desktop)"
+
+# Software centres list the game by its AppStream metadata, which launches the entry above.
+mapfile -t metainfo < <(printf '%s\n' "${files[@]}" | grep '^/usr/share/metainfo/.*\.metainfo\.xml$')
+((${#metainfo[@]} == 1)) || fail "the package holds not one metainfo file: ${metainfo[*]}"
+appstreamcli validate --no-net --pedantic --explain "${metainfo[0]}" || fail "appstreamcli rejects ${metainfo[0]}"
+grep -qF '<launchable type="desktop-id">estranzo.desktop</launchable>' "${metainfo[0]}" ||
+    fail "the metadata does not launch estranzo.desktop"
 
 # The autopkgtests, run as autopkgtest runs them: from the sources' top folder.
 mkdir "$work/autopkgtest"

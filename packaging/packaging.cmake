@@ -1,7 +1,7 @@
 # Installation: the game, its manual pages (English, and Czech for Czech
-# locales), the desktop entry and icon, the licence and the changelog. Nothing
-# here reads debian/: the Debian package is built from it with
-# dpkg-buildpackage, and an upstream tarball has no such folder.
+# locales), the desktop entry and icons, the AppStream metadata, the licence
+# and the changelog. Nothing here reads debian/: the Debian package is built
+# from it with dpkg-buildpackage, and an upstream tarball has no such folder.
 include(GNUInstallDirs)
 
 # Debian puts games in /usr/games; debian/rules sets this to "games".
@@ -43,6 +43,7 @@ install(CODE "set(ESTRANZO_GAMESDIR \"${ESTRANZO_INSTALL_GAMESDIR}\")
   set(ESTRANZO_DESKTOP_OUT \"${CMAKE_CURRENT_BINARY_DIR}/estranzo.desktop\")")
 install(SCRIPT ${ESTRANZO_PACKAGING_DIR}/desktop_entry.cmake)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/estranzo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+include(${ESTRANZO_PACKAGING_DIR}/metainfo.cmake)
 install(FILES ${ESTRANZO_PACKAGING_DIR}/estranzo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 if(ESTRANZO_INSTALL_DOCS)
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz

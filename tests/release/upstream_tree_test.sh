@@ -33,7 +33,8 @@ DESTDIR=$work/root "$cmake" --install "$work/build" --prefix /usr/local >"$work/
 
 prefix=$work/root/usr/local
 for file in bin/estranzo share/man/man6/estranzo.6.gz share/man/cs/man6/estranzo.6.gz \
-    share/applications/estranzo.desktop share/icons/hicolor/scalable/apps/estranzo.svg \
+    share/applications/estranzo.desktop share/metainfo/cz.estranzo.estranzo.metainfo.xml \
+    share/icons/hicolor/scalable/apps/estranzo.svg \
     share/doc/estranzo/LICENSE share/doc/estranzo/changelog.gz; do
     [[ -s $prefix/$file ]] || fail "not installed: $file"
 done
