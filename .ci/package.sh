@@ -13,7 +13,7 @@ source .ci/install.sh
 # build-essential, which dpkg-buildpackage requires besides the Build-Depends
 # (debian/control), lintian, and what the checks of the installed package use;
 # the autopkgtests' Depends are among them. git lists the clean clone's files.
-install_missing git build-essential g++ cmake make dpkg-dev debhelper file acl attr libgtest-dev locales man-db procps tmux \
+install_missing git build-essential g++ cmake make dpkg-dev debhelper file acl attr libgtest-dev librsvg2-bin locales man-db procps tmux \
     lintian desktop-file-utils appstream
 
 fail() { echo "package: FAIL: $*" >&2; exit 1; }
@@ -89,6 +89,10 @@ lap "lintian"
 mapfile -t files < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./|/|; /[^/]$/p')
 ((${#files[@]})) || fail "the package holds no files"
 [[ " ${files[*]} " == *" /usr/share/man/cs/man6/estranzo.6.gz "* ]] || fail "no Czech manual page in the package"
+for size in 16 32 48 64 128 256; do
+    [[ " ${files[*]} " == *" /usr/share/icons/hicolor/${size}x$size/apps/estranzo.png "* ]] ||
+        fail "no ${size}x$size icon in the package"
+done
 
 # A minimal image may exclude manual pages and documentation from installs.
 dpkg --path-include='/usr/share/man/*' --path-include='/usr/share/doc/estranzo/*' -i "$deb"

@@ -38,6 +38,9 @@ for file in bin/estranzo share/man/man6/estranzo.6.gz share/man/cs/man6/estranzo
     share/doc/estranzo/LICENSE share/doc/estranzo/changelog.gz; do
     [[ -s $prefix/$file ]] || fail "not installed: $file"
 done
+# The PNG icons are drawn wherever rsvg-convert is.
+! command -v rsvg-convert >/dev/null || [[ -s $prefix/share/icons/hicolor/48x48/apps/estranzo.png ]] ||
+    fail "rsvg-convert is here, yet no 48x48 icon was installed"
 cmp -s <(gzip -dc "$prefix/share/doc/estranzo/changelog.gz") "$tree/CHANGELOG.md" ||
     fail "the installed changelog is not CHANGELOG.md"
 [[ "$("$prefix/bin/estranzo" --version | head -n 1)" == "estranzo $version" ]] ||
