@@ -20,7 +20,8 @@ tree=$work/estranzo-1.0
 [[ ! -e $tree/debian && ! -e $tree/.git ]] || fail "the exported tree has debian/ or .git"
 
 version=$(sed -n 's/^project(estranzo VERSION \([^ ]*\) .*/\1/p' "$tree/CMakeLists.txt")
-bash "$tree/tools/check_version.sh" "$version" >"$work/out" 2>&1 || fail "the version check: $(cat "$work/out")"
+date=$(sed -n 's/^## [^ ]* (\([0-9-]*\))$/\1/p' "$tree/CHANGELOG.md" | head -n 1)
+bash "$tree/tools/check_version.sh" "$version" "$date" >"$work/out" 2>&1 || fail "the version check: $(cat "$work/out")"
 bash "$tree/tools/check_contacts.sh" "$@" >"$work/out" 2>&1 ||
     fail "the contacts check: $(cat "$work/out")"
 
