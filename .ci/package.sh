@@ -14,7 +14,7 @@ source .ci/install.sh
 # (debian/control), lintian, and what the checks of the installed package use;
 # the autopkgtests' Depends are among them. git lists the clean clone's files.
 install_missing git build-essential g++ cmake make dpkg-dev debhelper file acl attr libgtest-dev librsvg2-bin locales man-db procps tmux \
-    lintian desktop-file-utils appstream
+    lintian desktop-file-utils appstream devscripts
 
 fail() { echo "package: FAIL: $*" >&2; exit 1; }
 started=$SECONDS
@@ -84,6 +84,26 @@ unexpected=$(sed -nE 's/^([EW]): [^:]+: ([a-z0-9+.-]+).*/\2/p' "$work/lintian.tx
     grep -vxF -f <(printf '%s\n' "${address_only_tags[@]}") || true)
 [[ -z $unexpected ]] || fail "lintian errors or warnings: $unexpected"
 lap "lintian"
+
+# The hardening dpkg-buildflags and debian/rules ask for, in the packaged
+# binary. The linker marks it for control-flow protection only if every object
+# is, the C library's start files too; bookworm's are not, so there the check
+# is that each of the game's own objects is marked (built with -fcf-protection).
+dpkg-deb -x "$work/one/estranzo_${version}_$arch.deb" "$work/unpacked"
+hardening=()
+if ! readelf -n "$(g++ -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK'; then
+    echo "package: the C library's start files carry no IBT/SHSTK mark: hardening-check --nocfprotection"
+    hardening=(--nocfprotection)
+    if g++ -fcf-protection -Werror -x c++ -c -o /dev/null /dev/null 2>/dev/null; then
+        mapfile -t objects < <(find "$one"/obj-* -name '*.cpp.o' -path '*estranzo*')
+        ((${#objects[@]})) || fail "no objects of the game's build to check"
+        for object in "${objects[@]}"; do
+            readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' || fail "built without -fcf-protection: $object"
+        done
+        echo "package: all ${#objects[@]} objects of the game carry the IBT/SHSTK mark of -fcf-protection"
+    fi
+fi
+hardening-check "${hardening[@]}" "$work/unpacked/usr/games/estranzo" || fail "hardening-check"
 
 # The package's files (its folders are shared with other packages).
 mapfile -t files < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./|/|; /[^/]$/p')
