@@ -33,7 +33,7 @@ arch=$(dpkg --print-architecture)
 work=$(mktemp -d)
 installed=""
 cleanup() {
-    [[ -z $installed ]] || dpkg -P estranzo >/dev/null 2>&1 || true
+    [[ -z $installed ]] || apt_get purge -y -qq estranzo >/dev/null 2>&1 || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -115,7 +115,9 @@ for size in 16 32 48 64 128 256; do
 done
 
 # A minimal image may exclude manual pages and documentation from installs.
-dpkg --path-include='/usr/share/man/*' --path-include='/usr/share/doc/estranzo/*' -i "$deb"
+# Through apt-get, which waits for another package manager to finish.
+apt_get install -y -qq --no-install-recommends -o 'DPkg::Options::=--path-include=/usr/share/man/*' \
+    -o 'DPkg::Options::=--path-include=/usr/share/doc/estranzo/*' "$deb"
 installed=yes
 for file in "${files[@]}"; do
     [[ -f $file ]] || fail "not installed: $file"
@@ -143,7 +145,7 @@ for test in $(sed -n 's/^Tests: *//p' debian/tests/control); do
 done
 lap "install and autopkgtests"
 
-dpkg -P estranzo
+apt_get purge -y -qq estranzo
 installed=""
 [[ "$(dpkg-query -W -f='${db:Status-Status}' estranzo 2>/dev/null || true)" =~ ^(not-installed)?$ ]] ||
     fail "still known to dpkg after the purge: $(dpkg-query -W -f='${db:Status-Status}' estranzo)"
