@@ -26,7 +26,7 @@ trap 'umount -R "$scratch"; rmdir "$scratch"' EXIT
 mkdir "$scratch/upper" "$scratch/work" "$scratch/root"
 root=$scratch/root
 mount -t overlay estranzo-nocheck -o "lowerdir=/,upperdir=$scratch/upper,workdir=$scratch/work" "$root"
-# Nothing below runs dpkg on anything but the overlay.
+# Nothing below deletes a file anywhere but in the overlay.
 [[ "$(findmnt -n -o FSTYPE --target "$root")" == overlay ]] || fail "$root is not the overlay"
 mount -t proc proc "$root/proc"
 mount --rbind /dev "$root/dev"

@@ -31,6 +31,8 @@ version=$(dpkg-parsechangelog -SVersion)
 upstream=${version%-*}
 arch=$(dpkg --print-architecture)
 work=$(mktemp -d)
+# The save tests run a program of the build as nobody, who must reach it.
+chmod 755 "$work"
 installed=""
 cleanup() {
     [[ -z $installed ]] || apt_get purge -y -qq estranzo >/dev/null 2>&1 || true
