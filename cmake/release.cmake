@@ -1,5 +1,5 @@
 # What a release carries besides the code: who answers for it, the version the
-# code is told, and the settings that make two builds of one commit the same
+# code is told and its date, and the settings that make two builds of one commit the same
 # bytes.
 #
 # The contacts are the one place the package, --help and the README take them
@@ -26,6 +26,19 @@ foreach(address ESTRANZO_HOMEPAGE ESTRANZO_BUG_ADDRESS)
     message(FATAL_ERROR "${address} must be printable ASCII without blanks, quotes or backslashes")
   endif()
 endforeach()
+
+# The release's date is its entry's in the upstream changelog, CHANGELOG.md
+# (the distribution's changelog is not part of the sources a tarball holds).
+file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md release_entries REGEX "^## ")
+list(GET release_entries 0 newest_release)
+if(NOT newest_release MATCHES "^## ([^ ]+) \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)$")
+  message(FATAL_ERROR "CHANGELOG.md: the newest entry is not '## VERSION (YYYY-MM-DD)': '${newest_release}'")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "CHANGELOG.md's newest entry is ${CMAKE_MATCH_1}, the project is ${PROJECT_VERSION}: add an entry for it")
+endif()
+set(ESTRANZO_RELEASE_DATE ${CMAKE_MATCH_2})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/release.h.in ${PROJECT_BINARY_DIR}/include/configured/release.h @ONLY)
 add_library(estranzo_configured INTERFACE)

@@ -1,13 +1,14 @@
 # Installation: the game, its manual pages (English, and Czech for Czech
-# locales), the desktop entry and icon, the licence and the changelog. The
-# Debian package is built from debian/ with dpkg-buildpackage.
+# locales), the desktop entry and icons, the AppStream metadata, the licence
+# and the changelog. Nothing here reads debian/: the Debian package is built
+# from it with dpkg-buildpackage, and an upstream tarball has no such folder.
 include(GNUInstallDirs)
 
 # Debian puts games in /usr/games; debian/rules sets this to "games".
 set(ESTRANZO_INSTALL_GAMESDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING
   "Folder the game is installed in, relative to the prefix")
 # A distribution's packaging installs the copyright and changelog its own way.
-option(ESTRANZO_INSTALL_DOCS "Install the copyright and the changelog in the doc folder" ON)
+option(ESTRANZO_INSTALL_DOCS "Install the licence and the changelog in the doc folder" ON)
 
 # The manual pages and the changelog go out compressed, without a name or time
 # in the gzip header, so that two builds give the same bytes.
@@ -15,7 +16,7 @@ find_program(ESTRANZO_GZIP gzip REQUIRED)
 set(ESTRANZO_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ESTRANZO_COMPRESSED_DOCS)
 foreach(pair "docs/estranzo.6|man/estranzo.6.gz" "docs/estranzo.cs.6|man/cs/estranzo.6.gz"
-             "debian/changelog|changelog.gz")
+             "CHANGELOG.md|changelog.gz")
   string(REPLACE "|" ";" pair "${pair}")
   list(GET pair 0 source)
   list(GET pair 1 compressed)
@@ -42,8 +43,9 @@ install(CODE "set(ESTRANZO_GAMESDIR \"${ESTRANZO_INSTALL_GAMESDIR}\")
   set(ESTRANZO_DESKTOP_OUT \"${CMAKE_CURRENT_BINARY_DIR}/estranzo.desktop\")")
 install(SCRIPT ${ESTRANZO_PACKAGING_DIR}/desktop_entry.cmake)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/estranzo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${ESTRANZO_PACKAGING_DIR}/estranzo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+include(${ESTRANZO_PACKAGING_DIR}/metainfo.cmake)
+include(${ESTRANZO_PACKAGING_DIR}/icons.cmake)
 if(ESTRANZO_INSTALL_DOCS)
-  install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()

@@ -16,18 +16,23 @@ problem() { echo "$*"; status=1; }
 field() { sed -n "/^\$/q; s/^$2: *//p" "$1"; }
 
 maintainer="$name <$email>"
-[[ "$(field debian/control Maintainer)" == "$maintainer" ]] ||
-    problem "debian/control: Maintainer is '$(field debian/control Maintainer)', the setting is '$maintainer'"
-trailer=$(sed -n 's/^ -- \(.*>\)  .*/\1/p' debian/changelog | head -n 1)
-[[ $trailer == "$maintainer" ]] || problem "debian/changelog: the newest entry is signed '$trailer', not '$maintainer'"
+# An upstream tree (a release tarball) has no debian/ to hold.
+if [[ -d debian ]]; then
+    [[ "$(field debian/control Maintainer)" == "$maintainer" ]] ||
+        problem "debian/control: Maintainer is '$(field debian/control Maintainer)', the setting is '$maintainer'"
+    trailer=$(sed -n 's/^ -- \(.*>\)  .*/\1/p' debian/changelog | head -n 1)
+    [[ $trailer == "$maintainer" ]] || problem "debian/changelog: the newest entry is signed '$trailer', not '$maintainer'"
 
-[[ "$(field debian/control Homepage)" == "$homepage" ]] ||
-    problem "debian/control: Homepage is '$(field debian/control Homepage)', the setting is '$homepage'"
-[[ "$(field debian/copyright Source)" == "$homepage" ]] ||
-    problem "debian/copyright: Source is '$(field debian/copyright Source)', the setting is '$homepage'"
-contact=${email:+$maintainer}
-[[ "$(field debian/copyright Upstream-Contact)" == "$contact" ]] ||
-    problem "debian/copyright: Upstream-Contact is '$(field debian/copyright Upstream-Contact)', the setting is '$contact'"
+    [[ "$(field debian/control Homepage)" == "$homepage" ]] ||
+        problem "debian/control: Homepage is '$(field debian/control Homepage)', the setting is '$homepage'"
+    [[ "$(field debian/copyright Source)" == "$homepage" ]] ||
+        problem "debian/copyright: Source is '$(field debian/copyright Source)', the setting is '$homepage'"
+    contact=${email:+$maintainer}
+    [[ "$(field debian/copyright Upstream-Contact)" == "$contact" ]] ||
+        problem "debian/copyright: Upstream-Contact is '$(field debian/copyright Upstream-Contact)', the setting is '$contact'"
+else
+    echo "contacts: no debian/ here (an upstream tree): the README alone is held to the settings"
+fi
 
 for address in "$homepage" "$bugs"; do
     [[ -z $address ]] || grep -qF -- "$address" README.md || problem "README.md does not name $address"
