@@ -27,6 +27,10 @@ constexpr const char* kTemporaryStem = "/.estranzo-";
 
 std::string inFolder(const std::string& folder, const char* stem) { return (folder == "/" ? "" : folder) + stem; }
 
+// A file system that refuses the target's name (NTFS with Windows's rules
+// refuses a trailing dot) answers EINVAL.
+Failure failureToName() { return errno == EINVAL ? Failure::BadName : lastFailure(); }
+
 }  // namespace
 
 NewFile::NewFile(const std::string& folder, unsigned mode) : folder_(folder) {
@@ -85,7 +89,7 @@ Outcome NewFile::moveTo(const std::string& target) {
     if (name_.empty()) {
         // A new game: the link is the one step that names it.
         if (link(target)) return {};
-        if (errno != EEXIST) return lastFailure();
+        if (errno != EEXIST) return failureToName();
         // The temporary name is random so that two games saving in one folder
         // at once never meet on it.
         for (int attempt = 0; attempt < 100 && name_.empty(); ++attempt) {
@@ -105,7 +109,7 @@ Outcome NewFile::moveTo(const std::string& target) {
         }
         if (name_.empty()) return Failure::Busy;  // a hundred names, all taken
     }
-    if (::rename(name_.c_str(), target.c_str()) != 0) return lastFailure();
+    if (::rename(name_.c_str(), target.c_str()) != 0) return failureToName();
     name_.clear();
     return {};
 }
