@@ -21,6 +21,7 @@
 #include "files/posix_file_system.h"
 #include "files/posix_in_place_write.h"
 #include "files/posix_new_file.h"
+#include "files/posix_stale_files.h"
 #include "files/posix_write_target.h"
 
 namespace files {
@@ -101,6 +102,7 @@ Outcome replaceFile(const std::string& path, std::string_view bytes) {
     const std::string folder = folderOf(*target);
     const NameRule names = nameRuleOf(folder);
     if (names == NameRule::LikeWindows && !keepsName(names, lastPartOf(*target))) return Failure::BadName;
+    removeStaleTemporaryFiles(folder);
 
     struct stat old {};
     UniqueFd existing;

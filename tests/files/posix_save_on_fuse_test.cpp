@@ -6,6 +6,7 @@
 
 #include "files/safe_file.h"
 #include "fuse_file_system.h"
+#include "save_process.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -47,6 +48,34 @@ TEST(SaveOnFuse, FoldedNamesAreRefusedAndCaseReplacesAsTheFileSystemDoes) {
         EXPECT_EQ(fs.names().size(), 2u);
     }
     if (skipped.find(';') != std::string::npos) GTEST_SKIP() << skipped;
+}
+
+// exFAT through FUSE makes no nameless files, so the temporary file has its
+// name for the whole write: two hundred saves killed after each of their calls
+// in turn, each followed by a save that must leave no stray file.
+TEST(SaveOnFuse, KilledSavesLeaveNoStrayFileAfterTheNextSave) {
+    if (!save_process::kAvailable) GTEST_SKIP() << "the fault library cannot be preloaded in this build";
+    const FuseFileSystem fs(Kind::Exfat);
+    if (!fs.skipReason().empty()) GTEST_SKIP() << fs.skipReason();
+    ASSERT_TRUE(replaceFile(fs / "hra", kShortGame));
+    const auto whole = save_process::save(fs / "hra", kLongGame);
+    ASSERT_TRUE(whole.saved);
+    const long calls = static_cast<long>(whole.calls.size());
+    ASSERT_GT(calls, 3);
+    int strays = 0;
+    for (int kill = 0; kill < 200; ++kill) {
+        const long after = 1 + kill % calls;
+        SCOPED_TRACE("killed after call " + std::to_string(after));
+        ASSERT_TRUE(replaceFile(fs / "hra", kShortGame));
+        const auto killed = save_process::save(fs / "hra", kLongGame, {after, ""});
+        ASSERT_TRUE(killed.killed);
+        const std::string left = readWhole(fs / "hra");
+        EXPECT_TRUE(left == kShortGame || left == kLongGame) << left;
+        strays += static_cast<int>(fs.names().size()) - 1;
+        ASSERT_TRUE(replaceFile(fs / "hra", kLongGame));
+        EXPECT_EQ(fs.names(), std::set<std::string>{"hra"});
+    }
+    std::cout << "stray files left by the kills: " << strays << ", after the next saves: none\n";
 }
 
 }  // namespace
