@@ -75,7 +75,7 @@ TEST(SaveOnFuse, KilledSavesLeaveNoStrayFileAfterTheNextSave) {
         ASSERT_TRUE(replaceFile(fs / "hra", kLongGame));
         EXPECT_EQ(fs.names(), std::set<std::string>{"hra"});
     }
-    std::cout << "stray files left by the kills: " << strays << ", after the next saves: none\n";
+    std::cout << "temporary files the 200 kills left (each removed by the next save): " << strays << "\n";
 }
 
 }  // namespace
