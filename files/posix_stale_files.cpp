@@ -44,6 +44,10 @@ void removeStaleTemporaryFiles(const std::string& folder) {
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strncmp(entry->d_name, kTemporaryStem, stemLength) != 0) continue;
         const std::string path = (folder == "/" ? "" : folder) + "/" + entry->d_name;
+        // Opening a device or a pipe planted under such a name could already
+        // do something.
+        struct stat seen {};
+        if (::lstat(path.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode)) continue;
         const UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat locked {
         }, named{};
