@@ -50,10 +50,22 @@ struct Outcome {
     std::vector<Call> calls;  // what the save called, in order, up to the kill
 };
 
-inline Outcome save(const std::string& path, const std::string& bytes, const Faults& faults = {}) {
-    const testing_support::TempFolder logFolder;
-    const std::string log = logFolder / "calls";
-    const std::string printed = logFolder / "printed";
+// A save running in a process of its own; finish() waits for it.
+class Running {
+public:
+    Running(const std::string& path, const std::string& bytes, const Faults& faults);
+    Outcome finish();
+
+private:
+    testing_support::TempFolder logFolder_;
+    std::string log_ = logFolder_ / "calls";
+    std::string printed_ = logFolder_ / "printed";
+    pid_t child_ = -1;
+};
+
+inline Running::Running(const std::string& path, const std::string& bytes, const Faults& faults) {
+    const std::string& log = log_;
+    const std::string& printed = printed_;
     const pid_t child = ::fork();
     if (child == 0) {
         const int out = ::open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -72,6 +84,13 @@ inline Outcome save(const std::string& path, const std::string& bytes, const Fau
         ::execl(kSaveFile, kSaveFile, path.c_str(), bytes.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    child_ = child;
+}
+
+inline Outcome Running::finish() {
+    const pid_t child = child_;
+    const std::string& log = log_;
+    const std::string& printed = printed_;
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, 0), child);
     Outcome outcome;
@@ -84,6 +103,10 @@ inline Outcome save(const std::string& path, const std::string& bytes, const Fau
     Call call;
     while (lines >> call.name >> call.result) outcome.calls.push_back(call);
     return outcome;
+}
+
+inline Outcome save(const std::string& path, const std::string& bytes, const Faults& faults = {}) {
+    return Running(path, bytes, faults).finish();
 }
 
 }  // namespace save_process
