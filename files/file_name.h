@@ -18,7 +18,8 @@ std::optional<std::string> pathOfName(std::string_view typedName);
 // start folder: no folder part or drive (none of < > : " / \ | ? *), no
 // trailing dot or blank, and not a device (CON, PRN, AUX, NUL, CONIN$,
 // CONOUT$, COM0-COM9, LPT0-LPT9, in any case, with or without an extension).
-// Pure, so the rules are checked on every platform.
+// Pure, so the rules are checked on every platform. The rules look at ASCII
+// characters only, so they hold for the name in UTF-8 too.
 bool windowsCanHoldName(std::string_view typedName);
 
 // This system's rule: windowsCanHoldName on Windows

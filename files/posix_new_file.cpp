@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "files/posix_failure.h"
+#include "files/posix_stale_files.h"
 
 #ifdef __linux__
 #include <sys/random.h>
@@ -23,9 +24,11 @@ namespace files {
 
 namespace {
 
-constexpr const char* kTemporaryStem = "/.estranzo-";
+std::string inFolder(const std::string& folder, const char* stem) { return (folder == "/" ? "" : folder) + "/" + stem; }
 
-std::string inFolder(const std::string& folder, const char* stem) { return (folder == "/" ? "" : folder) + stem; }
+// A file system that refuses the target's name (NTFS with Windows's rules
+// refuses a trailing dot) answers EINVAL.
+Failure failureToName() { return errno == EINVAL ? Failure::BadName : lastFailure(); }
 
 }  // namespace
 
@@ -33,7 +36,9 @@ NewFile::NewFile(const std::string& folder, unsigned mode) : folder_(folder) {
 #if defined(__linux__) && defined(O_TMPFILE)
     fd_ = UniqueFd(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode)));
     if (fd_) {
-        if (makeNameless()) return;
+        // Locked now, so that the name it may get later is never taken for
+        // a dead game's.
+        if (makeNameless() && lockTemporaryFile(fd_.get())) return;
         fd_.reset();
     } else if (errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOENT || errno == ENOTDIR) {
         // The folder decides, whichever way the file is made.
@@ -61,15 +66,27 @@ bool NewFile::makeNameless() {
            mine.st_ino == seen.st_ino;
 }
 
+// Another game's cleanup may take the file in the moment before it is locked
+// (files/posix_stale_files.cpp); then it is made again.
 bool NewFile::makeNamed() {
-    name_ = inFolder(folder_, kTemporaryStem) + "XXXXXX";
-    fd_ = UniqueFd(::mkstemp(name_.data()));
-    if (!fd_) {
-        error_ = errno;
-        name_.clear();
-        return false;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        name_ = inFolder(folder_, kTemporaryStem) + "XXXXXX";
+        fd_ = UniqueFd(::mkstemp(name_.data()));
+        if (!fd_) {
+            error_ = errno;
+            name_.clear();
+            return false;
+        }
+        struct stat mine {
+        }, named{};
+        if (lockTemporaryFile(fd_.get()) && ::fstat(fd_.get(), &mine) == 0 && ::lstat(name_.c_str(), &named) == 0 &&
+            mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+            return true;
+        fd_.reset();
     }
-    return true;
+    error_ = EBUSY;
+    name_.clear();
+    return false;
 }
 
 bool NewFile::link(const std::string& name) const {
@@ -85,7 +102,7 @@ Outcome NewFile::moveTo(const std::string& target) {
     if (name_.empty()) {
         // A new game: the link is the one step that names it.
         if (link(target)) return {};
-        if (errno != EEXIST) return lastFailure();
+        if (errno != EEXIST) return failureToName();
         // The temporary name is random so that two games saving in one folder
         // at once never meet on it.
         for (int attempt = 0; attempt < 100 && name_.empty(); ++attempt) {
@@ -105,7 +122,7 @@ Outcome NewFile::moveTo(const std::string& target) {
         }
         if (name_.empty()) return Failure::Busy;  // a hundred names, all taken
     }
-    if (::rename(name_.c_str(), target.c_str()) != 0) return lastFailure();
+    if (::rename(name_.c_str(), target.c_str()) != 0) return failureToName();
     name_.clear();
     return {};
 }

@@ -24,6 +24,8 @@ public:
     // Why it could not be made (an errno value).
     int error() const { return error_; }
     int fd() const { return fd_.get(); }
+    // The path it has while it is written; empty while it has none.
+    const std::string& temporaryName() const { return name_; }
 
     // Puts the complete file at `target`: straight there where nothing has
     // that name yet, else under a temporary name and renamed over the old one.

@@ -18,8 +18,10 @@
 
 #include "files/posix_failure.h"
 #include "files/posix_file_attributes.h"
+#include "files/posix_file_system.h"
 #include "files/posix_in_place_write.h"
 #include "files/posix_new_file.h"
+#include "files/posix_stale_files.h"
 #include "files/posix_write_target.h"
 
 namespace files {
@@ -83,16 +85,24 @@ Outcome inPlace(UniqueFd existing, bool readable, std::string_view bytes) {
     return writeInPlace(std::move(existing), bytes);
 }
 
+std::string lastPartOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 }  // namespace
 
 // A new file renamed over the old one keeps the file what it was only when the
 // old one has no other name and its owner and extended attributes can be given
 // to the new one; else the old file is written in place, as it is where the
-// folder is read-only.
+// folder is read-only. Where the file system would fold the name into another
+// (FAT drops trailing dots) the save is refused: it would report success for
+// a file of another name, perhaps another game's.
 Outcome replaceFile(const std::string& path, std::string_view bytes) {
     if (path.empty()) return Failure::BadName;
     const auto target = writeTargetOf(path);
     if (!target) return target.failure();
+    const std::string folder = folderOf(*target);
+    const NameRule names = nameRuleOf(folder);
+    if (names == NameRule::LikeWindows && !keepsName(names, lastPartOf(*target))) return Failure::BadName;
+    removeStaleTemporaryFiles(folder);
 
     struct stat old {};
     UniqueFd existing;
@@ -109,7 +119,6 @@ Outcome replaceFile(const std::string& path, std::string_view bytes) {
         return lastFailure();
     }
 
-    const std::string folder = folderOf(*target);
     const mode_t mode = existing ? (old.st_mode & 07777) : (0666 & ~currentUmask());
     NewFile file(folder, mode & 0777);
     if (!file) {
@@ -118,16 +127,26 @@ Outcome replaceFile(const std::string& path, std::string_view bytes) {
         return failureOfErrno(file.error());
     }
 
+    // An unknown file system that finds the save's own temporary file in
+    // another case folds names as FAT does.
+    if (names == NameRule::Unknown && !file.temporaryName().empty() && foldsCase(file.temporaryName()) &&
+        !keepsName(NameRule::LikeWindows, lastPartOf(*target)))
+        return Failure::BadName;
+
     if (existing) {
         // Keep the owner (root saving over a player's file), the extended
         // attributes, then the mode, since a change of owner clears the set-id bits.
         if (::fchown(file.fd(), old.st_uid, old.st_gid) != 0) {
-            if (errno != EPERM) return lastFailure();
-            return inPlace(std::move(existing), readable, bytes);
+            const int error = errno;
+            if (error == EPERM) return inPlace(std::move(existing), readable, bytes);
+            if (!fileSystemKeepsNone(file.fd(), error)) return failureOfErrno(error);
         }
         if (!copyExtendedAttributes(existing.get(), file.fd())) return inPlace(std::move(existing), readable, bytes);
     }
-    if (::fchmod(file.fd(), mode) != 0) return lastFailure();
+    if (::fchmod(file.fd(), mode) != 0) {
+        const int error = errno;
+        if (!fileSystemKeepsNone(file.fd(), error)) return failureOfErrno(error);
+    }
     if (const Outcome written = writeAll(file.fd(), bytes); !written) return written;
     if (::fsync(file.fd()) != 0) return lastFailure();
     if (const Outcome moved = file.moveTo(*target); !moved) return moved;

@@ -23,8 +23,10 @@ namespace files {
 // file is rewritten in place under a lock (files/posix_in_place_write.h). A new
 // file gets 0666 less the umask, an existing one keeps its mode, owner and
 // extended attributes (ACLs included). A failed save leaves the old file as it
-// was and no temporary file. A target that exists and is not a regular file,
-// or that could not be opened for writing (read-only), fails.
+// was and no temporary file; the temporary files of saves that died in the
+// folder are removed first. A target that exists and is not a regular file,
+// or that could not be opened for writing (read-only), fails, and so does a
+// name the folder's file system would change into another (BadName).
 Outcome replaceFile(const std::string& path, std::string_view bytes);
 
 // A regular file open for reading. Anything else (a folder, a pipe, a device)

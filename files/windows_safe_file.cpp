@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -143,8 +144,9 @@ public:
             QueryPerformanceCounter(&now);
             const std::wstring name = folder + L"\\.estranzo-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                                       std::to_wstring((now.QuadPart + attempt) & 0xFFFFFF) + L".tmp";
+            // Hidden: a leading dot hides nothing from Explorer.
             HANDLE handle =
-                CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
             if (handle != INVALID_HANDLE_VALUE) {
                 file_ = handle;
                 name_ = name;
@@ -173,7 +175,9 @@ public:
         file_ = INVALID_HANDLE_VALUE;
         return failure;
     }
+    // The file takes its attributes along, and a saved game is not hidden.
     Outcome moveTo(const std::wstring& target) {
+        if (!SetFileAttributesW(name_.c_str(), FILE_ATTRIBUTE_NORMAL)) return lastFailure();
         if (!MoveFileExW(name_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return lastFailure();
         name_.clear();
@@ -185,6 +189,32 @@ private:
     std::wstring name_;
     Failure failure_ = Failure::Other;
 };
+
+// A temporary file whose game is gone: the process of the id in its name
+// (.estranzo-<pid>-<n>.tmp) no longer runs. A running game's file also stays
+// because it holds it open without sharing, so the delete fails.
+void removeStaleTemporaryFiles(const std::wstring& folder) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((folder + L"\\.estranzo-*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        const auto dash = name.find(L'-', 10);
+        if (dash == std::wstring::npos || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        const DWORD pid = static_cast<DWORD>(std::wcstoul(name.substr(10, dash - 10).c_str(), nullptr, 10));
+        if (pid == GetCurrentProcessId()) continue;
+        if (const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid)) {
+            DWORD code = 0;
+            const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+            CloseHandle(process);
+            if (running) continue;
+        } else if (GetLastError() != ERROR_INVALID_PARAMETER) {
+            continue;  // it runs, under another user
+        }
+        DeleteFileW((folder + L"\\" + name).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
 
 }  // namespace
 
@@ -207,6 +237,7 @@ Outcome replaceFile(const std::string& path, std::string_view bytes) {
         if (GetLastError() != ERROR_FILE_NOT_FOUND) return failureToOpen(*wide);
     }
 
+    removeStaleTemporaryFiles(folderOf(target));
     TemporaryFile temp(folderOf(target));
     if (!temp) return temp.failure();
     if (const Outcome written = writeAll(temp.handle(), bytes); !written) return written;

@@ -4,7 +4,9 @@
 // table allows behind it (the saved-game reader takes each of those as the old
 // game or the new one: tests/savegame/saved_game_test.cpp, SavedGameRead.
 // WhatAKilledSaveLeavesIsTheOldGameOrTheNewOne), and a stray file only in the
-// two calls between naming the finished new file and the rename.
+// two calls between naming the finished new file and the rename (or the whole
+// write, where the file system makes no nameless files), which the next save
+// in the folder removes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -117,6 +119,12 @@ void runScenario(const Scenario& s) {
         } else {
             EXPECT_TRUE(beside.empty()) << "left beside: " << beside;
         }
+
+        // The dead game's temporary file goes at the next save in the folder.
+        const auto next = save_process::save(folder / "hra", kLongGame, Faults{0, s.fail});
+        EXPECT_TRUE(next.saved) << next.failure;
+        EXPECT_EQ(readWhole(folder / "hra"), kLongGame);
+        EXPECT_EQ(folder.names(), names) << "after the next save";
     }
 }
 

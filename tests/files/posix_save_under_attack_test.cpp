@@ -222,6 +222,29 @@ TEST(SaveUnderAttack, TwoGamesSavingInPlaceAtOnceLeaveOneWholeGame) {
     }
 }
 
+// Games saving by rename in one folder at once, where the file system makes no
+// nameless files: each one's cleanup of dead games' temporary files must never
+// take the file another is writing, so every save succeeds, the shared name
+// holds one of its games whole and nothing is left beside the saved games.
+TEST(SaveUnderAttack, GamesSavingInOneFolderAtOnceNeverTakeEachOthersFiles) {
+    if (!save_process::kAvailable) GTEST_SKIP() << "the fault library cannot be preloaded in this build";
+    TempFolder folder;
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE(round);
+        const std::string lines[3] = {kLongGame, kShortGame, "2" + kShortGame.substr(1)};
+        save_process::Running a(folder / "hra", lines[0], {0, "open-nameless:95"});
+        save_process::Running b(folder / "hra", lines[1], {0, "open-nameless:95"});
+        save_process::Running c(folder / "jina", lines[2], {0, "open-nameless:95"});
+        EXPECT_TRUE(a.finish().saved);
+        EXPECT_TRUE(b.finish().saved);
+        EXPECT_TRUE(c.finish().saved);
+        const std::string bytes = readWhole(folder / "hra");
+        EXPECT_TRUE(bytes == lines[0] || bytes == lines[1]) << bytes;
+        EXPECT_EQ(readWhole(folder / "jina"), lines[2]);
+        ASSERT_EQ(folder.names(), (std::set<std::string>{"hra", "jina"}));
+    }
+}
+
 // A file that another program keeps locked is waited for a moment, then the
 // save fails and leaves it alone; once the lock is gone the save goes through.
 TEST(SaveUnderAttack, AFileLockedForLongFailsTheInPlaceSave) {

@@ -51,23 +51,35 @@ struct Outcome {
     std::vector<Call> calls;  // what the save called, in order, up to the kill
 };
 
-inline Outcome save(const std::string& path, const std::string& bytes, const Faults& faults = {}) {
-    const testing_support::TempFolder logFolder;
-    const std::string log = logFolder / "calls";
-    const std::string printed = logFolder / "printed";
+// A save running in a process of its own; finish() waits for it.
+class Running {
+public:
+    Running(const std::string& path, const std::string& bytes, const Faults& faults);
+    Outcome finish();
+
+private:
+    testing_support::TempFolder logFolder_;
+    std::string log_ = logFolder_ / "calls";
+    std::string printed_ = logFolder_ / "printed";
+    testing_support::TempFolder programs_;
+    pid_t child_ = -1;
+};
+
+inline Running::Running(const std::string& path, const std::string& bytes, const Faults& faults) {
+    const std::string& log = log_;
+    const std::string& printed = printed_;
     // The build folder may be out of nobody's reach (a package build's is
     // private): nobody runs copies of the save program and the library.
     std::string saveFile = kSaveFile;
     std::string faultShim = kFaultShim;
-    const testing_support::TempFolder programs;
     if (faults.asNobody && ::geteuid() == 0) {
         namespace fs = std::filesystem;
-        saveFile = programs / "save_file";
-        faultShim = programs / "fault_shim.so";
+        saveFile = programs_ / "save_file";
+        faultShim = programs_ / "fault_shim.so";
         fs::copy_file(kSaveFile, saveFile);
         fs::copy_file(kFaultShim, faultShim);
-        fs::permissions(programs.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                             fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(programs_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                              fs::perms::others_read | fs::perms::others_exec);
     }
     const pid_t child = ::fork();
     if (child == 0) {
@@ -87,6 +99,13 @@ inline Outcome save(const std::string& path, const std::string& bytes, const Fau
         ::execl(saveFile.c_str(), saveFile.c_str(), path.c_str(), bytes.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    child_ = child;
+}
+
+inline Outcome Running::finish() {
+    const pid_t child = child_;
+    const std::string& log = log_;
+    const std::string& printed = printed_;
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, 0), child);
     Outcome outcome;
@@ -99,6 +118,10 @@ inline Outcome save(const std::string& path, const std::string& bytes, const Fau
     Call call;
     while (lines >> call.name >> call.result) outcome.calls.push_back(call);
     return outcome;
+}
+
+inline Outcome save(const std::string& path, const std::string& bytes, const Faults& faults = {}) {
+    return Running(path, bytes, faults).finish();
 }
 
 }  // namespace save_process

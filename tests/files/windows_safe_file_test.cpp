@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 
@@ -86,6 +87,69 @@ TEST(WindowsSafeFile, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporaryFile) {
     // The failures left nothing open: the same names take a save now.
     EXPECT_TRUE(replaceFile(held, "new"));
     EXPECT_EQ(readWhole(held), "new");
+}
+
+// A temporary file whose process is gone goes at the next save; one of a
+// running game (this one's id) stays; the saved game is not hidden as its
+// temporary file was.
+TEST(WindowsSafeFile, ADeadGamesTemporaryFileGoesAtTheNextSave) {
+    TempFolder folder;
+    const std::string dead = ".estranzo-4294967292-1.tmp";  // no process has this id
+    const std::string running = ".estranzo-" + std::to_string(GetCurrentProcessId()) + "-1.tmp";
+    writeWhole(folder / dead, "half a game");
+    writeWhole(folder / running, "half a game");
+    ASSERT_TRUE(SetFileAttributesW(wide(folder / dead).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(replaceFile(folder / "hra", "new\r\n"));
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"hra", running}));
+    const DWORD attributes = GetFileAttributesW(wide(folder / "hra").c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+long long sizeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data)) return -1;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// A save ended at any moment (TerminateProcess: a crash, the task manager), a
+// hundred times: the target holds one whole game, and the next save leaves no
+// temporary file beside it.
+TEST(WindowsSafeFile, ASaveEndedAtAnyMomentLeavesNoStrayFileAfterTheNextSave) {
+    std::wstring self(MAX_PATH, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    const std::wstring saver = std::filesystem::path(self).parent_path() / L"estranzo_save_loop.exe";
+    if (!std::filesystem::exists(saver)) GTEST_SKIP() << "estranzo_save_loop.exe is not built beside the tests";
+    const std::string shortGame = "0,0,0,0,0,0,0,0,0,50000,\"vesnice\",0\r\n";
+    const std::string longGame = "1,1,8,2,4,3,2,2,7,12345.5,\"a much longer old place name\",560\r\n";
+    TempFolder folder;
+    const std::string target = folder / "hra";
+    std::mt19937 random(30);
+    int strays = 0;
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(replaceFile(target, shortGame));
+        std::wstring command = L"\"" + saver + L"\" \"" + wide(target) + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        ASSERT_TRUE(CreateProcessW(saver.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   &startup, &process));
+        // Its first save has come (the long game), then a moment more.
+        for (int wait = 0; wait < 10000 && sizeOf(target) != static_cast<long long>(longGame.size()); ++wait) Sleep(1);
+        Sleep(std::uniform_int_distribution<DWORD>(0, 15)(random));
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+
+        const std::string left = readWhole(target);
+        EXPECT_TRUE(left == shortGame || left == longGame) << left;
+        strays += static_cast<int>(folder.names().size()) - 1;
+        ASSERT_TRUE(replaceFile(target, longGame));
+        EXPECT_EQ(folder.names(), std::set<std::string>{"hra"});
+    }
+    std::cout << "temporary files the 100 ends left (each removed by the next save): " << strays << "\n";
 }
 
 TEST(WindowsSafeFile, TheReaderTakesOnlyFilesOnADisk) {
