@@ -18,7 +18,9 @@ constexpr int kUnwrittenStatus = 1;
 game::FrontEndFacts windowsProgramFacts() {
     return {.titleGuide = {"Návod a popis hry: soubor README.txt"_cp, "vedle estranzo.exe (ve složce zdrojových"_cp,
                            "kódů hry: README.md)."_cp},
-            .helpGuide = "Návod ke hře: soubor README.txt vedle estranzo.exe"_cp};
+            .helpGuide = "Návod ke hře: soubor README.txt vedle estranzo.exe"_cp,
+            // Windows programs answer /? with their help.
+            .helpAlias = "/?"};
 }
 
 std::string utf8Of(const wchar_t* wide) {

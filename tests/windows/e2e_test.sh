@@ -6,7 +6,7 @@
 # game's and the tty is left as it was found. Then the editing keys and
 # Ctrl+C, which ends the game with *Break* behind the answer. Before them the
 # answers to --help, --version and wrong arguments, the refusal without a
-# console, and a window too small for the game.
+# console, and a window too small for the game; /? answers as --help.
 # With the console probe (tests/windows/probe) the game runs under it, and
 # each way out must leave the console's modes, code pages, colours and
 # cursor as they were.
@@ -164,6 +164,12 @@ for arguments in --version -V --help -h --nonsense "-h -x"; do
     fi
     cmp -s "$WORK/linux.err" "$WORK/windows.err" || fail "$arguments: other errors: $(cat "$WORK/windows.err")"
 done
+# /? is --help, as Windows programs answer it.
+wine_run --help >"$WORK/help.out" </dev/null
+alias_status=0
+wine_run '/?' >"$WORK/alias.out" 2>"$WORK/alias.err" </dev/null || alias_status=$?
+((alias_status == 0)) || fail "/?: status $alias_status: $(cat "$WORK/alias.err")"
+cmp -s "$WORK/help.out" "$WORK/alias.out" || fail "/? is not --help: $(cat "$WORK/alias.out")"
 # Without a console the game refuses to start, in one line.
 refused=0
 wine_run </dev/null >"$WORK/windows.out" 2>"$WORK/windows.err" || refused=$?
