@@ -4,7 +4,9 @@
 # in a prefix of the build's own, and the zip is made. Then the zip's contents
 # are checked, and the estranzo.exe it holds is played under Wine in tmux
 # beside the terminal program (a release build), tests/windows/e2e_test.sh,
-# under a probe that checks the console is given back as it was.
+# under a probe that checks the console is given back as it was; and once
+# more as estranzo_cells_only.exe, which skips the request for
+# virtual-terminal processing, as on a console that refuses it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
@@ -33,4 +35,7 @@ echo "windows: ${zips[0]} holds estranzo.exe, README.txt and LICENSE.txt"
 
 cmake --preset release >/dev/null && cmake --build --preset release >/dev/null
 bash tests/windows/e2e_test.sh "$unpacked/estranzo.exe" build/release/estranzo build/windows/tests/estranzo_console_probe.exe
+# Again on the path of a console without virtual-terminal processing.
+bash tests/windows/e2e_test.sh build/windows/tests/estranzo_cells_only.exe build/release/estranzo \
+    build/windows/tests/estranzo_console_probe.exe
 echo "windows: ok in $((SECONDS - started)) s"
