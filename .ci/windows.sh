@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
 
-install_missing g++ g++-mingw-w64-x86-64-posix wine64 cmake make libgtest-dev tmux librsvg2-bin icoutils
+install_missing g++ g++-mingw-w64-x86-64-posix wine64 cmake make libgtest-dev tmux librsvg2-bin icoutils groff-base
 
 # The preset's prefix, made on the first start; its server goes with the run.
 export WINEPREFIX=$PWD/build/windows/wine
@@ -30,8 +30,9 @@ rm -rf "$unpacked" && mkdir -p "$unpacked"
 [[ "$(cd "$unpacked" && find . -type f | LC_ALL=C sort | tr '\n' ' ')" == "./LICENSE.txt ./README.txt ./estranzo.exe " ]] ||
     fail "the zip holds: $(cd "$unpacked" && find . | tr '\n' ' ')"
 cmp -s "$unpacked/LICENSE.txt" LICENSE || fail "LICENSE.txt is not the licence"
-cmp -s "$unpacked/README.txt" README.md || fail "README.txt is not the README"
-echo "windows: ${zips[0]} holds estranzo.exe, README.txt and LICENSE.txt"
+cmp -s "$unpacked/README.txt" build/windows/README.txt || fail "README.txt is not the Windows player's guide"
+bash tests/winapp/guide_test.sh "$unpacked/README.txt"
+echo "windows: ${zips[0]} holds estranzo.exe, the guide README.txt and LICENSE.txt"
 
 # A second build of the zip, in another folder and later, gives the same bytes.
 again=build/windows-again

@@ -17,10 +17,10 @@ namespace {
 
 constexpr int kUnwrittenStatus = 1;
 
-// estranzo.exe sends its player to the README that travels beside it.
+// estranzo.exe sends its player to the guide that travels beside it.
 game::FrontEndFacts windowsProgramFacts() {
-    return {.titleGuide = {"Návod a popis hry: soubor README.txt"_cp, "vedle estranzo.exe (ve složce zdrojových"_cp,
-                           "kódů hry: README.md)."_cp},
+    return {.titleGuide = {"Návod a popis hry: soubor README.txt"_cp, "vedle estranzo.exe (česky, pak anglicky)."_cp,
+                           "Nápověda k příkazové řádce: estranzo /?"_cp},
             .helpGuide = "Návod ke hře: soubor README.txt vedle estranzo.exe"_cp,
             // Windows programs answer /? with their help.
             .helpAlias = "/?"};

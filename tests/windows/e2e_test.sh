@@ -203,11 +203,11 @@ play windows ./run-windows-game
 edit_and_break linux ./run-game
 edit_and_break windows ./run-windows-game
 
-# The title screen sends the player to the README beside estranzo.exe.
+# The title screen sends the player to the guide beside estranzo.exe.
 diff <(sed '17,19d' "$WORK/linux.title") <(sed '17,19d' "$WORK/windows.title") >&2 ||
     fail "the title screens differ (linux, windows)"
-guide=("     Návod a popis hry: soubor README.txt" "     vedle estranzo.exe (ve složce zdrojových"
-    "     kódů hry: README.md).")
+guide=("     Návod a popis hry: soubor README.txt" "     vedle estranzo.exe (česky, pak anglicky)."
+    "     Nápověda k příkazové řádce: estranzo /?")
 for i in 0 1 2; do
     line=$(sed -n "$((17 + i))p" "$WORK/windows.title")
     text=${line:0:51}  # left of the logo
