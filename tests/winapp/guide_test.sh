@@ -28,7 +28,7 @@ expected=$(printf '%s\n' "${headings[@]}")
 [[ $found == "$expected" ]] || fail "the headings are not the guide's: $(diff <(echo "$expected") <(echo "$found"))"
 
 # What the player needs, in both languages.
-for phrase in "estranzo /?" "Extrahovat" "Extract all" "Rozložení" "Layout tab" "80" "LPT1" \
+for phrase in "estranzo /?" "Extrahovat" "Extract all" "Rozložení" "Layout tab" "80" "LPT0" \
     "Ukončení simulátoru" "End the program at once" "Redo from start" "Ctrl+šipka vlevo" "Ctrl+Left" \
     "Zadejte jméno souboru:" "relative to the folder the game was started in"; do
     grep -qF -- "$phrase" <<<"$text" || fail "the guide lacks '$phrase'"
