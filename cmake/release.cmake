@@ -73,5 +73,9 @@ cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${PROJECT_BINARY_DIR}" NORMALIZE binary
 if(NOT binary_inside_sources)
   add_compile_options(-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build)
 endif()
+# MinGW's linker writes the link's time into the PE header unless told not to.
+if(MINGW)
+  add_link_options(-Wl,--no-insert-timestamp)
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/reproducible_zip.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/reproducible_cpack.cmake)

@@ -60,10 +60,11 @@ std::string optionLine(const CommandLineOption& option) {
     return line;
 }
 
-const CommandLineOption* findOption(std::string_view argument) {
+std::optional<CommandLineAnswer> answerTo(std::string_view argument, const FrontEndFacts& facts) {
     for (const CommandLineOption& option : kCommandLineOptions)
-        if (argument == option.shortForm || argument == option.longForm) return &option;
-    return nullptr;
+        if (argument == option.shortForm || argument == option.longForm) return option.answer;
+    if (!facts.helpAlias.empty() && argument == facts.helpAlias) return CommandLineAnswer::help;
+    return std::nullopt;
 }
 
 // The argument as typed, but never a control byte: it goes to a terminal.
@@ -102,14 +103,14 @@ std::optional<CommandLineReply> replyToArguments(std::span<const std::string_vie
     const bool utf8 = charset == Charset::utf8;
     // A wrong argument anywhere wins over a known one before it, as with getopt.
     for (std::string_view argument : arguments) {
-        if (findOption(argument)) continue;
+        if (answerTo(argument, facts)) continue;
         std::string text = utf8 ? "estranzo: neznámý argument: " : "estranzo: neznamy argument: ";
         text += shown(argument);
         text += '\n';
         appendLine(text, usageLine(), utf8);
         return CommandLineReply{.status = kUsageErrorStatus, .toStandardError = true, .text = text};
     }
-    switch (findOption(arguments.front())->answer) {
+    switch (*answerTo(arguments.front(), facts)) {
         case CommandLineAnswer::help:
             return CommandLineReply{.status = 0,
                                     .toStandardError = false,

@@ -36,6 +36,9 @@ struct FrontEndFacts {
     std::array<TitleGuideLine, 3> titleGuide = {};
     // and the line --help ends with (code page 852; a front end without a command line leaves it empty).
     std::string_view helpGuide = {};
+    // An argument the platform's own programs answer with their help (estranzo.exe: /?). It is not
+    // one of the game's options, so the usage line and the manual pages' option lists leave it out.
+    std::string_view helpAlias = {};
     // Told of the state for the run (the web page watches it for unsaved changes).
     StateWatch watch = {};
 };

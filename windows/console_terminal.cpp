@@ -28,6 +28,9 @@ static_assert(FOREGROUND_BLUE == 0x01 && FOREGROUND_GREEN == 0x02 && FOREGROUND_
 
 constexpr DWORD kGameOutputMode = ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT |
                                   ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
+// Where the console refuses that (older than Windows 10 1809, or the legacy
+// console), cells are written by call and only the bell goes out as a byte.
+constexpr DWORD kCellOutputMode = ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT;
 constexpr DWORD kInputModesOff =
     ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT;
 
@@ -60,8 +63,8 @@ void SavedConsole::restore() const {
     SetConsoleMode(input, inputMode);
 }
 
-ConsoleTerminal::ConsoleTerminal(HANDLE input, HANDLE output, ConsoleEvents& events)
-    : FrontEnd(kConsoleDrawing), input_(input), output_(output), events_(events) {}
+ConsoleTerminal::ConsoleTerminal(HANDLE input, HANDLE output, ConsoleEvents& events, SequenceRequest request)
+    : FrontEnd(kConsoleDrawing), input_(input), output_(output), events_(events), request_(request) {}
 
 ConsoleTerminal::~ConsoleTerminal() { release(); }
 
@@ -71,11 +74,9 @@ void ConsoleTerminal::open() {
     if (!GetConsoleMode(input_, &saved_.inputMode) || !GetConsoleMode(output_, &saved_.outputMode))
         throw InputModeUnavailable();
     DWORD now = 0;
-    if (!SetConsoleMode(output_, kGameOutputMode) || !GetConsoleMode(output_, &now) ||
-        !(now & ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
-        SetConsoleMode(output_, saved_.outputMode);
-        throw VirtualTerminalUnavailable();
-    }
+    const bool sequences = request_ == SequenceRequest::Ask && SetConsoleMode(output_, kGameOutputMode) &&
+                           GetConsoleMode(output_, &now) && (now & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    if (!sequences) SetConsoleMode(output_, kCellOutputMode);
     saved_.outputCodePage = GetConsoleOutputCP();
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (GetConsoleScreenBufferInfo(output_, &info)) saved_.attributes = info.wAttributes;
@@ -87,10 +88,13 @@ void ConsoleTerminal::open() {
         throw InputModeUnavailable();
     }
     open_ = true;
-    const COORD before = cursorOf(output_);
-    send(kProbe);
-    const COORD after = cursorOf(output_);
-    way_ = before.X == after.X && before.Y == after.Y ? ConsoleOutput::Sequences : ConsoleOutput::Cells;
+    way_ = ConsoleOutput::Cells;
+    if (sequences) {
+        const COORD before = cursorOf(output_);
+        send(kProbe);
+        const COORD after = cursorOf(output_);
+        if (before.X == after.X && before.Y == after.Y) way_ = ConsoleOutput::Sequences;
+    }
     readSize();
     startShowing(rows_, columns_);
     if (way_ == ConsoleOutput::Sequences) {

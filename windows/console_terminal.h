@@ -18,11 +18,7 @@
 
 namespace windows {
 
-// The console has no virtual-terminal processing (older than Windows 10
-// 1809), or its input cannot be put into the game's mode.
-struct VirtualTerminalUnavailable : std::runtime_error {
-    VirtualTerminalUnavailable() : std::runtime_error("no virtual-terminal processing") {}
-};
+// The console's input cannot be put into the game's mode.
 struct InputModeUnavailable : std::runtime_error {
     InputModeUnavailable() : std::runtime_error("console input mode unavailable") {}
 };
@@ -44,16 +40,20 @@ struct SavedConsole {
 // console prints the sequences as text, cell by cell (terminal/console_cells.h).
 enum class ConsoleOutput : std::uint8_t { Sequences, Cells };
 
+// Whether the console is asked for virtual-terminal processing. The game
+// always asks; a test skips the request to play the path of a console that
+// refuses it.
+enum class SequenceRequest : std::uint8_t { Ask, Skip };
+
 class ConsoleTerminal final : public terminal::FrontEnd {
 public:
     // The handles stay the caller's.
-    ConsoleTerminal(HANDLE input, HANDLE output, ConsoleEvents& events);
+    ConsoleTerminal(HANDLE input, HANDLE output, ConsoleEvents& events, SequenceRequest request = SequenceRequest::Ask);
     ~ConsoleTerminal() override;
     ConsoleTerminal(const ConsoleTerminal&) = delete;
     ConsoleTerminal& operator=(const ConsoleTerminal&) = delete;
 
-    // Throws VirtualTerminalUnavailable or InputModeUnavailable, with the
-    // console as it was.
+    // Throws InputModeUnavailable, with the console as it was.
     void open() override;
 
     void release() noexcept override;
@@ -82,6 +82,7 @@ private:
     const HANDLE input_;
     const HANDLE output_;
     ConsoleEvents& events_;
+    const SequenceRequest request_;
     bool open_ = false;
     SavedConsole saved_;
     ConsoleOutput way_ = ConsoleOutput::Sequences;

@@ -4,10 +4,6 @@ namespace windows {
 
 std::string notConsoleRefusal() { return "estranzo: standardní vstup i výstup musí být konzole\n"; }
 
-std::string virtualTerminalRefusal() {
-    return "estranzo: konzole neumí řídicí sekvence (hra potřebuje Windows 10 verze 1809 nebo novější)\n";
-}
-
 std::string inputModeRefusal() {
     return "estranzo: konzoli nejde přepnout do přímého režimu (bez ozvěny a úprav řádku)\n";
 }

@@ -9,7 +9,6 @@ namespace windows {
 // The one line (ended, UTF-8) for each reason the game cannot start, in the
 // words the terminal version uses for its own.
 std::string notConsoleRefusal();
-std::string virtualTerminalRefusal();
 std::string inputModeRefusal();
 std::string failureLine(std::string_view what);
 

@@ -27,7 +27,7 @@ void writeError(const std::string& line) { writeText(GetStdHandle(STD_ERROR_HAND
 
 }  // namespace
 
-int runOnConsole(const std::function<int(terminal::Terminal&)>& run) {
+int runOnConsole(const std::function<int(terminal::Terminal&)>& run, SequenceRequest request) {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!isConsole(input) || !isConsole(output)) {
@@ -41,13 +41,11 @@ int runOnConsole(const std::function<int(terminal::Terminal&)>& run) {
     bool ended = false;
     {
         ConsoleEvents events;
-        ConsoleTerminal terminal(input, output, events);
+        ConsoleTerminal terminal(input, output, events, request);
         try {
             status = run(terminal);
         } catch (const terminal::TerminatedBySignal&) {
             ended = true;
-        } catch (const VirtualTerminalUnavailable&) {
-            refusal = virtualTerminalRefusal();
         } catch (const InputModeUnavailable&) {
             refusal = inputModeRefusal();
         } catch (const std::exception& e) {

@@ -1,11 +1,13 @@
 // The program in a Windows console: refuses (one line, status 1) where there
-// is no console or it lacks virtual-terminal processing, runs `run` on it, and
-// puts the console's modes and code page back on every way out.
+// is no console, runs `run` on it (drawn cell by cell where it lacks
+// virtual-terminal processing), and puts the console's modes and code page
+// back on every way out.
 #pragma once
 
 #include <functional>
 
 #include "terminal/terminal.h"
+#include "windows/console_terminal.h"
 
 namespace windows {
 
@@ -13,6 +15,6 @@ namespace windows {
 // shutdown) ended: the one Windows gives a console program it ends.
 inline constexpr int kEndedWithConsoleStatus = static_cast<int>(0xC000013AU);
 
-int runOnConsole(const std::function<int(terminal::Terminal&)>& run);
+int runOnConsole(const std::function<int(terminal::Terminal&)>& run, SequenceRequest request = SequenceRequest::Ask);
 
 }  // namespace windows

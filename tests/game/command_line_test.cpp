@@ -143,4 +143,33 @@ TEST(CommandLine, UsageAndHelpListEveryOption) {
     }
 }
 
+// A front end's help alias answers as --help does and nowhere else: on another
+// front end, or beside a wrong argument, it is an argument the game does not know.
+TEST(CommandLine, TheFrontEndsHelpAliasIsHelpThereAlone) {
+    game::FrontEndFacts windowsFacts = kReadmeFile;
+    windowsFacts.helpAlias = "/?";
+    const auto answer = [](std::vector<std::string_view> arguments, const game::FrontEndFacts& facts) {
+        return replyToArguments(arguments, game::Charset::utf8, facts, kRelease);
+    };
+    const std::string help = answer({"--help"}, windowsFacts)->text;
+    EXPECT_EQ(answer({"/?"}, windowsFacts)->text, help);
+    EXPECT_EQ(answer({"/?"}, windowsFacts)->status, 0);
+    EXPECT_EQ(answer({"/?", "-V"}, windowsFacts)->text, help);
+    struct Case {
+        std::vector<std::string_view> arguments;
+        const game::FrontEndFacts* facts;
+        std::string_view unknown;
+    };
+    for (const Case& c :
+         {Case{{"/?"}, &kManualPage, "/?"}, Case{{"/?", "x"}, &windowsFacts, "x"}, Case{{"/h"}, &windowsFacts, "/h"},
+          Case{{"-?"}, &windowsFacts, "-?"}, Case{{"/??"}, &windowsFacts, "/??"}}) {
+        SCOPED_TRACE(std::string(c.arguments.front()));
+        const auto r = answer(c.arguments, *c.facts);
+        EXPECT_EQ(r->status, game::kUsageErrorStatus);
+        EXPECT_EQ(r->text, "estranzo: neznámý argument: " + std::string(c.unknown) + "\n" + std::string(kUsageUtf8));
+    }
+    // The usage line stays the options' own.
+    EXPECT_EQ(help.substr(0, kUsageUtf8.size()), kUsageUtf8);
+}
+
 }  // namespace

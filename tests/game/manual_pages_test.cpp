@@ -85,7 +85,7 @@ TEST(ManualPages, TheTranslationsHaveTheEnglishPagesSections) {
     ESTRANZO_SKIP_ON_WINDOWS();
     const auto pages = manual_pages::allPages();
     ASSERT_GE(pages.size(), 2u) << "no translation of the manual page in " << ESTRANZO_DOCS_DIR;
-    ASSERT_EQ(pages[0].sections.size(), 13u);
+    ASSERT_EQ(pages[0].sections.size(), 14u);
     for (const Page& page : pages) EXPECT_EQ(page.sections.size(), pages[0].sections.size()) << page.path;
 }
 

@@ -6,7 +6,7 @@
 # game's and the tty is left as it was found. Then the editing keys and
 # Ctrl+C, which ends the game with *Break* behind the answer. Before them the
 # answers to --help, --version and wrong arguments, the refusal without a
-# console, and a window too small for the game.
+# console, and a window too small for the game; /? answers as --help.
 # With the console probe (tests/windows/probe) the game runs under it, and
 # each way out must leave the console's modes, code pages, colours and
 # cursor as they were.
@@ -164,6 +164,12 @@ for arguments in --version -V --help -h --nonsense "-h -x"; do
     fi
     cmp -s "$WORK/linux.err" "$WORK/windows.err" || fail "$arguments: other errors: $(cat "$WORK/windows.err")"
 done
+# /? is --help, as Windows programs answer it.
+wine_run --help >"$WORK/help.out" </dev/null
+alias_status=0
+wine_run '/?' >"$WORK/alias.out" 2>"$WORK/alias.err" </dev/null || alias_status=$?
+((alias_status == 0)) || fail "/?: status $alias_status: $(cat "$WORK/alias.err")"
+cmp -s "$WORK/help.out" "$WORK/alias.out" || fail "/? is not --help: $(cat "$WORK/alias.out")"
 # Without a console the game refuses to start, in one line.
 refused=0
 wine_run </dev/null >"$WORK/windows.out" 2>"$WORK/windows.err" || refused=$?
@@ -197,11 +203,11 @@ play windows ./run-windows-game
 edit_and_break linux ./run-game
 edit_and_break windows ./run-windows-game
 
-# The title screen sends the player to the README beside estranzo.exe.
+# The title screen sends the player to the guide beside estranzo.exe.
 diff <(sed '17,19d' "$WORK/linux.title") <(sed '17,19d' "$WORK/windows.title") >&2 ||
     fail "the title screens differ (linux, windows)"
-guide=("     Návod a popis hry: soubor README.txt" "     vedle estranzo.exe (ve složce zdrojových"
-    "     kódů hry: README.md).")
+guide=("     Návod a popis hry: soubor README.txt" "     vedle estranzo.exe (česky, pak anglicky)."
+    "     Nápověda k příkazové řádce: estranzo /?")
 for i in 0 1 2; do
     line=$(sed -n "$((17 + i))p" "$WORK/windows.title")
     text=${line:0:51}  # left of the logo
