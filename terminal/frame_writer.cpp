@@ -251,7 +251,7 @@ void FrameWriter::finish() {
         hideCursor();
         return;
     }
-    if (shape_ != wanted) out_ += wanted == TextCursor::Tall ? kTallCursor : kUnderlineCursor;
+    if (shape_ != wanted && options_.cursorShapes) out_ += wanted == TextCursor::Tall ? kTallCursor : kUnderlineCursor;
     shape_ = wanted;
     if (!visible_) out_ += kShowCursor;
     visible_ = true;

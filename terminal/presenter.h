@@ -16,6 +16,9 @@ struct PresentOptions {
     // The terminal erases in the current background colour, so blanks can be
     // sent as erases and the screen cleared in the game's blue.
     bool backgroundColorErase = false;
+    // The terminal draws the cursor shapes (DECSCUSR); where it ignores them
+    // none is sent.
+    bool cursorShapes = true;
     // Where the terminal's codeset has one byte a character: its byte for
     // each code page 852 byte.
     const std::array<char, 256>* singleByteOutput = nullptr;

@@ -16,7 +16,12 @@ std::string enterSequence(int rows) {
     return out;
 }
 
-std::string_view leaveSequence() { return "\x1b[0m\x1b[24;1H\r\n\x1b[0 q\r\x1b[K\x1b[?25h"; }
+std::string leaveSequence(std::string_view cursorShapeReset) {
+    std::string out = "\x1b[0m\x1b[24;1H\r\n";
+    out += cursorShapeReset;
+    out += "\r\x1b[K\x1b[?25h";
+    return out;
+}
 
 TooSmallNotice tooSmallNotice(bool utf8) {
     if (utf8) return {"Okno je příliš malé.", "Zvětšete je prosím alespoň na 80 × 24 znaků."};

@@ -72,7 +72,7 @@ int runOnPosixTerminal(const std::function<int(terminal::Terminal&)>& run) {
         if (!utf8 && locale && MB_CUR_MAX == 1) singleByte = singleByteCodeset(nl_langinfo(CODESET));
         PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO,
                                {.utf8 = utf8,
-                                .backgroundColorErase = erasesInBackgroundColor(std::getenv("TERM")),
+                                .family = terminalFamily(processTerminalEnvironment()),
                                 .singleByte = std::move(singleByte)});
         try {
             status = run(terminal);

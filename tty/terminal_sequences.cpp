@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 namespace tty {
 
@@ -35,13 +37,79 @@ bool processTakesUtf8(const char* locale) {
                              std::getenv("LANG"));
 }
 
+namespace {
+
+constexpr std::string_view kShapeDefault = "\x1b[0 q";
+constexpr std::string_view kSteadyBlock = "\x1b[2 q";
+
+struct FamilyRow {
+    std::string_view termPrefix;
+    std::string_view announced;  // empty: whoever
+    TerminalFamily family;
+};
+
+// The one table of terminal families. Rows sharing a prefix go from the most
+// particular to the least; the last row is every other terminal.
+constexpr FamilyRow kFamilies[] = {
+    {"tmux", "", {"tmux", true, kShapeDefault}},
+    {"xterm-kitty", "", {"kitty", true, kShapeDefault}},
+    {"xterm", "vte", {"VTE", true, kShapeDefault}},
+    {"xterm", "konsole", {"Konsole", true, kShapeDefault}},
+    // xterm, qterminal, PuTTY (which ignores shapes: harmless) and whoever
+    // else says xterm: xterm's terminfo reset (Se).
+    {"xterm", "", {"xterm", true, kSteadyBlock}},
+    {"rxvt", "", {"rxvt-unicode", true, kSteadyBlock}},
+    {"mlterm", "", {"mlterm", true, kSteadyBlock}},
+    {"st", "", {"st", true, kShapeDefault}},
+    {"putty", "", {"PuTTY", true, "", false}},
+    {"linux", "", {"Linux console", true, kShapeDefault}},
+    {"vte", "", {"VTE", true, kShapeDefault}},
+    {"gnome", "", {"VTE", true, kShapeDefault}},
+    {"konsole", "", {"Konsole", true, kShapeDefault}},
+    {"alacritty", "", {"alacritty", true, kShapeDefault}},
+    {"foot", "", {"foot", true, kShapeDefault}},
+    {"", "", {"other", false, kShapeDefault}},
+};
+
+bool namesFamily(std::string_view term, std::string_view prefix) {
+    if (prefix.empty()) return true;
+    if (term.substr(0, prefix.size()) != prefix) return false;
+    return term.size() == prefix.size() || term[prefix.size()] == '-';
+}
+
+}  // namespace
+
+TerminalEnvironment terminalEnvironment(const char* term, const char* vteVersion, const char* konsoleVersion,
+                                        const char* xtermVersion) {
+    TerminalEnvironment environment{.term = term ? term : "", .announced = {}};
+    int announcements = 0;
+    const std::pair<const char*, std::string_view> variables[] = {{vteVersion, "vte"},
+                                                                  {konsoleVersion, "konsole"},
+                                                                  {xtermVersion, "xterm"}};
+    for (const auto& [value, who] : variables) {
+        if (!value || !*value) continue;
+        ++announcements;
+        environment.announced = who;
+    }
+    if (announcements != 1) environment.announced = {};
+    return environment;
+}
+
+TerminalEnvironment processTerminalEnvironment() {
+    return terminalEnvironment(std::getenv("TERM"), std::getenv("VTE_VERSION"), std::getenv("KONSOLE_VERSION"),
+                               std::getenv("XTERM_VERSION"));
+}
+
+const TerminalFamily& terminalFamily(const TerminalEnvironment& environment) {
+    for (const FamilyRow& row : kFamilies)
+        if (namesFamily(environment.term, row.termPrefix) &&
+            (row.announced.empty() || row.announced == environment.announced))
+            return row.family;
+    return kFamilies[std::size(kFamilies) - 1].family;
+}
+
 bool erasesInBackgroundColor(const char* term) {
-    const std::string_view name = term ? term : "";
-    constexpr std::string_view kFamilies[] = {"xterm", "tmux",    "rxvt",      "linux", "vte",
-                                              "gnome", "konsole", "alacritty", "foot"};
-    for (std::string_view family : kFamilies)
-        if (name.substr(0, family.size()) == family) return true;
-    return false;
+    return terminalFamily(terminalEnvironment(term, nullptr, nullptr, nullptr)).erasesInBackground;
 }
 
 std::optional<std::string> startRefusal(const char* term, bool inputIsTerminal, bool outputIsTerminal, bool utf8) {

@@ -363,6 +363,23 @@ TEST(PresenterCursor, SendsTheShapeOnlyWhenItChangesAcrossHiddenStretches) {
     EXPECT_NE(presentFrame(nullptr, shown, PresentOptions{}, &shape).find("\x1b[2 q"), std::string::npos);
 }
 
+// A terminal that ignores shape sequences gets none, but the cursor still
+// shows and hides.
+TEST(PresenterCursor, NoShapeWhereTheTerminalIgnoresShapes) {
+    TextScreen tall = menuScreen();
+    tall.setTextCursor(TextCursor::Tall);
+    TextScreen hidden = tall;
+    hidden.setTextCursor(TextCursor::Hidden);
+    PresentOptions shapeless;
+    shapeless.cursorShapes = false;
+    TextCursor shape = TextCursor::Hidden;
+    const std::string full = presentFrame(nullptr, tall, shapeless, &shape);
+    EXPECT_EQ(full.find(" q"), std::string::npos);
+    EXPECT_TRUE(full.ends_with("\x1b[?25h"));
+    EXPECT_EQ(presentFrame(&tall, hidden, shapeless, &shape), "\x1b[?25l");
+    EXPECT_EQ(presentFrame(&hidden, tall, shapeless, &shape), "\x1b[?25h");
+}
+
 struct GlyphCase {
     std::string_view cell;
     std::string utf8;

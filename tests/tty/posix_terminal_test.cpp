@@ -80,10 +80,58 @@ TEST(PosixTerminalStartUp, UnsetLocaleFallsBackToTheNameOfTheFirstSetVariable) {
 }
 
 TEST(PosixTerminalStartUp, ErasesInColourOnlyOnTerminalsKnownToDoSo) {
-    for (const char* term : {"xterm", "xterm-256color", "tmux-256color", "rxvt-unicode", "linux"})
+    for (const char* term :
+         {"xterm", "xterm-256color", "tmux-256color", "rxvt-unicode", "linux", "st-256color", "mlterm"})
         EXPECT_TRUE(tty::erasesInBackgroundColor(term)) << term;
     for (const char* term : {"screen", "screen-256color", "vt100", "dumb", "", static_cast<const char*>(nullptr)})
         EXPECT_FALSE(tty::erasesInBackgroundColor(term)) << (term ? term : "(unset)");
+}
+
+// Each family's cursor reset is what that terminal takes as its own shape:
+// `CSI 0 SP q` would leave xterm, rxvt-unicode and mlterm blinking.
+TEST(PosixTerminalStartUp, EachFamilyGetsItsOwnCursorResetAndErase) {
+    struct Case {
+        const char* term;
+        const char* vte;
+        const char* konsole;
+        const char* xterm;
+        std::string_view family;
+        bool erases;
+        std::string_view shapeReset;
+        bool shapes;
+    };
+    constexpr std::string_view steady = "\x1b[2 q", byDefault = "\x1b[0 q";
+    const Case cases[] = {
+        {"xterm-256color", nullptr, nullptr, "379", "xterm", true, steady, true},
+        {"xterm", nullptr, nullptr, nullptr, "xterm", true, steady, true},  // qterminal, PuTTY, ssh
+        {"xterm-256color", "7000", nullptr, nullptr, "VTE", true, byDefault, true},
+        {"xterm-256color", nullptr, "221202", nullptr, "Konsole", true, byDefault, true},
+        // Two announcements: one was inherited, so neither is trusted.
+        {"xterm-256color", "7000", nullptr, "379", "xterm", true, steady, true},
+        {"rxvt-unicode-256color", "7000", nullptr, nullptr, "rxvt-unicode", true, steady, true},
+        {"mlterm", nullptr, nullptr, nullptr, "mlterm", true, steady, true},
+        {"st-256color", nullptr, nullptr, nullptr, "st", true, byDefault, true},
+        {"st", nullptr, nullptr, nullptr, "st", true, byDefault, true},
+        {"xterm-kitty", nullptr, nullptr, nullptr, "kitty", true, byDefault, true},
+        {"alacritty", nullptr, nullptr, nullptr, "alacritty", true, byDefault, true},
+        {"foot", nullptr, nullptr, nullptr, "foot", true, byDefault, true},
+        {"tmux-256color", nullptr, nullptr, "379", "tmux", true, byDefault, true},
+        {"putty-256color", nullptr, nullptr, nullptr, "PuTTY", true, "", false},
+        {"linux", nullptr, nullptr, nullptr, "Linux console", true, byDefault, true},
+        {"screen-256color", nullptr, nullptr, "379", "other", false, byDefault, true},
+        {"stterm", nullptr, nullptr, nullptr, "other", false, byDefault, true},  // not st's name
+        {"vt100", nullptr, nullptr, nullptr, "other", false, byDefault, true},
+        {nullptr, nullptr, nullptr, nullptr, "other", false, byDefault, true},
+    };
+    for (const Case& c : cases) {
+        const tty::TerminalFamily& family =
+            tty::terminalFamily(tty::terminalEnvironment(c.term, c.vte, c.konsole, c.xterm));
+        SCOPED_TRACE(c.term ? c.term : "(unset)");
+        EXPECT_EQ(family.name, c.family);
+        EXPECT_EQ(family.erasesInBackground, c.erases);
+        EXPECT_EQ(family.cursorShapeReset, c.shapeReset);
+        EXPECT_EQ(family.cursorShapes, c.shapes);
+    }
 }
 
 TEST(PosixTerminalStartUp, RefusesWithoutAUsableTerminal) {
@@ -182,6 +230,38 @@ TEST_F(PosixTerminalOnPty, RawWhileOpenThenTheFinalScreenAndTheUsersModes) {
 
     terminal_->close(screen_);
     EXPECT_EQ(output(), "");
+}
+
+// The shapes and their reset follow the family, from the first frame to
+// the way out.
+TEST_F(PosixTerminalOnPty, TheCursorShapeGoesAsTheFamilyTakesIt) {
+    struct Case {
+        const char* term;
+        std::string_view tall;  // what a typed answer in insert mode sends
+        std::string_view reset;
+    };
+    for (const Case& c :
+         {Case{"xterm", "\x1b[2 q", "\x1b[2 q"}, Case{"st-256color", "\x1b[2 q", "\x1b[0 q"}, Case{"putty", "", ""}}) {
+        SCOPED_TRACE(c.term);
+        terminal_.reset();
+        terminal_.emplace(user_, user_,
+                          PosixTerminal::Traits{.utf8 = true,
+                                                .family = tty::terminalFamily(
+                                                    tty::terminalEnvironment(c.term, nullptr, nullptr, nullptr))});
+        terminal_->open();
+        TextScreen typing = screen_;
+        typing.setTextCursor(terminal::TextCursor::Tall);
+        type("x");
+        EXPECT_EQ(terminal_->waitForKeyPress(typing), terminal::Key::character('x'));
+        terminal_->close(typing);
+        const std::string sent = output();
+        EXPECT_TRUE(sent.ends_with(terminal::leaveSequence(c.reset))) << ::testing::PrintToString(sent);
+        const std::size_t shapes = std::count(sent.begin(), sent.end(), 'q');
+        EXPECT_EQ(shapes, c.tall.empty() ? 0u : 2u) << ::testing::PrintToString(sent);
+        if (!c.tall.empty()) {
+            EXPECT_NE(sent.find(c.tall), std::string::npos);
+        }
+    }
 }
 
 TEST_F(PosixTerminalOnPty, KeysTypedBeforeTheStartComeFirstAndCtrlSArrives) {
@@ -364,7 +444,9 @@ TEST_F(PosixTerminalOnPty, RunGivesTheTerminalBackAfterAnUnexpectedError) {
         unsetenv("TERM");
 
     EXPECT_EQ(status, 70);
-    EXPECT_TRUE(output().ends_with(terminal::leaveSequence()));
+    const auto environment = tty::terminalEnvironment("xterm", std::getenv("VTE_VERSION"),
+                                                      std::getenv("KONSOLE_VERSION"), std::getenv("XTERM_VERSION"));
+    EXPECT_TRUE(output().ends_with(terminal::leaveSequence(tty::terminalFamily(environment).cursorShapeReset)));
     termios after{};
     ASSERT_EQ(tcgetattr(user_, &after), 0);
     EXPECT_TRUE(sameModes(after, original_));
