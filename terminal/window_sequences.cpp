@@ -11,7 +11,7 @@ bool gameFits(int rows, int columns) { return rows >= kNeededRows && columns >= 
 
 std::string enterSequence(int rows) {
     rows = std::max(rows, 1);
-    std::string out = "\x1b[0m\x1b[?25l\x1b[" + std::to_string(rows) + ";1H";
+    std::string out = "\x1b[0m\x1b[?25l\x1b[?1l\x1b[" + std::to_string(rows) + ";1H";
     out.append(static_cast<std::size_t>(rows), '\n');
     return out;
 }

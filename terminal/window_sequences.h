@@ -15,7 +15,9 @@ inline constexpr int kNeededColumns = 80;
 bool gameFits(int rows, int columns);
 
 // Moves what the user had on view into the scrollback (from the last row one
-// line feed per row scrolls the whole screen away) and hides the cursor.
+// line feed per row scrolls the whole screen away), hides the cursor and sets
+// normal cursor-key mode (the terminal's own default, which the user's shell
+// expects back too), so that the arrows come in one form on every terminal.
 std::string enterSequence(int rows);
 
 // Gives the terminal back: default colours, the cursor on a blank line below

@@ -73,6 +73,7 @@ void PosixTerminal::open() {
     readSize();
     startShowing(rows_, columns_);
     send(terminal::enterSequence(rows_));
+    cursorKeysAreNormal();
 }
 
 void PosixTerminal::release() noexcept {

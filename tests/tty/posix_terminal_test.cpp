@@ -278,6 +278,17 @@ TEST_F(PosixTerminalOnPty, KeysTypedBeforeTheStartComeFirstAndCtrlSArrives) {
     EXPECT_EQ(keys, expected);
 }
 
+// The game sets normal cursor-key mode, so the SS3 arrows it reads after that
+// are PuTTY's Ctrl+arrows; st's editing controls are its editing keys.
+TEST_F(PosixTerminalOnPty, NormalCursorKeysAreSetAndPuttysAndStsKeysRead) {
+    terminal_->open();
+    EXPECT_NE(output().find("\x1b[?1l"), std::string::npos);
+    type("\x1b[D\x1bOD\x1bOC\x1b[4h\x1b[P\x1b[J");
+    for (KeyCode expected :
+         {KeyCode::Left, KeyCode::CtrlLeft, KeyCode::CtrlRight, KeyCode::Insert, KeyCode::Delete, KeyCode::CtrlEnd})
+        EXPECT_EQ(terminal_->waitForKeyPress(screen_).code, expected);
+}
+
 TEST_F(PosixTerminalOnPty, ALoneEscTypedBeforeAWaitIsAWaitingKey) {
     terminal_->open();
     type("\x1b");
