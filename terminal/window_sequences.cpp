@@ -4,6 +4,10 @@
 #include "terminal/window_sequences.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "terminal/cell_bytes.h"
+#include "text/cp852.h"
 
 namespace terminal {
 
@@ -28,13 +32,28 @@ TooSmallNotice tooSmallNotice(bool utf8) {
     return {"Okno je prilis male.", "Zvetsete je prosim alespon na 80 x 24 znaku."};
 }
 
-std::string tooSmallScreen(bool utf8) {
-    const TooSmallNotice notice = tooSmallNotice(utf8);
+std::string tooSmallScreen(const PresentOptions& options) {
+    const TooSmallNotice notice = tooSmallNotice(true);
     std::string out = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-    out += notice.first;
+    const auto append = [&](std::string_view line) {
+        if (options.utf8) {
+            out += line;
+            return;
+        }
+        // Code page 852 holds every letter of the notice (a test holds it to that).
+        for (const char ch : text::cp852::fromUtf8(line).value_or(std::string(line)))
+            appendCellBytes(out, static_cast<std::uint8_t>(ch), options);
+    };
+    append(notice.first);
     out += "\r\n";
-    out += notice.second;
+    append(notice.second);
     return out;
+}
+
+std::string tooSmallScreen(bool utf8) {
+    PresentOptions options;
+    options.utf8 = utf8;
+    return tooSmallScreen(options);
 }
 
 }  // namespace terminal

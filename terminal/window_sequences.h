@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/presenter.h"
+
 namespace terminal {
 
 // The game needs 80 columns; 24 rows show everything it writes (row 25 never is).
@@ -34,7 +36,10 @@ struct TooSmallNotice {
 };
 // UTF-8, or ASCII where the terminal's character set is not known to hold more.
 TooSmallNotice tooSmallNotice(bool utf8);
-// The notice's bytes for a terminal: the screen cleared, then its lines.
+// The notice's bytes for a terminal: the screen cleared, then its lines in
+// the terminal's character set as the presenter writes it, so a single-byte
+// codeset gets the letters it has and stand-ins only for the rest.
+std::string tooSmallScreen(const PresentOptions& options);
 std::string tooSmallScreen(bool utf8);
 
 }  // namespace terminal
