@@ -19,6 +19,10 @@ struct PresentOptions {
     // The terminal draws the cursor shapes (DECSCUSR); where it ignores them
     // none is sent.
     bool cursorShapes = true;
+    // The terminal draws 24-bit colour: the game's colours go out as the PC
+    // palette's exact values (SGR 38;2 and 48;2) instead of palette codes,
+    // which a colour theme may remap unreadably.
+    bool exactColours = false;
     // Where the terminal's codeset has one byte a character: its byte for
     // each code page 852 byte.
     const std::array<char, 256>* singleByteOutput = nullptr;

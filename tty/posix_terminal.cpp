@@ -54,7 +54,8 @@ bool inForeground(int fd) {
 PosixTerminal::PosixTerminal(int input, int output, const Traits& traits)
     : FrontEnd({.utf8 = traits.utf8,
                 .backgroundColorErase = traits.family.erasesInBackground,
-                .cursorShapes = traits.family.cursorShapes},
+                .cursorShapes = traits.family.cursorShapes,
+                .exactColours = traits.exactColours},
                traits.utf8 ? std::nullopt : traits.singleByte),
       input_(input),
       output_(output),

@@ -34,6 +34,7 @@ public:
     struct Traits {
         bool utf8 = true;
         TerminalFamily family{};
+        bool exactColours = false;  // draws 24-bit colour
         // The tables of a single-byte codeset, used when not `utf8`.
         std::optional<terminal::SingleByteCodeset> singleByte = std::nullopt;
     };

@@ -3,6 +3,7 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <iterator>
@@ -50,25 +51,30 @@ struct FamilyRow {
 
 // The one table of terminal families. Rows sharing a prefix go from the most
 // particular to the least; the last row is every other terminal.
+constexpr auto kPalette = TerminalFamily::Colours::Palette;
+constexpr auto kAsAnnounced = TerminalFamily::Colours::AsAnnounced;
+constexpr auto kExact = TerminalFamily::Colours::Exact;
+
 constexpr FamilyRow kFamilies[] = {
-    {"tmux", "", {"tmux", true, kShapeDefault}},
-    {"xterm-kitty", "", {"kitty", true, kShapeDefault}},
-    {"xterm", "vte", {"VTE", true, kShapeDefault}},
-    {"xterm", "konsole", {"Konsole", true, kShapeDefault}},
-    // xterm, qterminal, PuTTY (which ignores shapes: harmless) and whoever
-    // else says xterm: xterm's terminfo reset (Se).
-    {"xterm", "", {"xterm", true, kSteadyBlock}},
-    {"rxvt", "", {"rxvt-unicode", true, kSteadyBlock}},
-    {"mlterm", "", {"mlterm", true, kSteadyBlock}},
-    {"st", "", {"st", true, kShapeDefault}},
-    {"putty", "", {"PuTTY", true, "", false}},
-    {"linux", "", {"Linux console", true, kShapeDefault}},
-    {"vte", "", {"VTE", true, kShapeDefault}},
-    {"gnome", "", {"VTE", true, kShapeDefault}},
-    {"konsole", "", {"Konsole", true, kShapeDefault}},
-    {"alacritty", "", {"alacritty", true, kShapeDefault}},
-    {"foot", "", {"foot", true, kShapeDefault}},
-    {"", "", {"other", false, kShapeDefault}},
+    {"tmux", "", {"tmux", true, kShapeDefault, true, kAsAnnounced}},
+    {"xterm-kitty", "", {"kitty", true, kShapeDefault, true, kExact}},
+    {"xterm", "vte", {"VTE", true, kShapeDefault, true, kExact}},
+    {"xterm", "konsole", {"Konsole", true, kShapeDefault, true, kExact}},
+    {"xterm", "xterm", {"xterm", true, kSteadyBlock, true, kExact}},
+    // qterminal, PuTTY (which ignores shapes: harmless), xterm over ssh and
+    // whoever else says xterm: xterm's terminfo reset (Se).
+    {"xterm", "", {"xterm", true, kSteadyBlock, true, kAsAnnounced}},
+    {"rxvt", "", {"rxvt-unicode", true, kSteadyBlock, true, kAsAnnounced}},
+    {"mlterm", "", {"mlterm", true, kSteadyBlock, true, kExact}},
+    {"st", "", {"st", true, kShapeDefault, true, kExact}},
+    {"putty", "", {"PuTTY", true, "", false, kExact}},
+    {"linux", "", {"Linux", true, kShapeDefault, true, kPalette}},
+    {"vte", "", {"VTE", true, kShapeDefault, true, kExact}},
+    {"gnome", "", {"VTE", true, kShapeDefault, true, kExact}},
+    {"konsole", "", {"Konsole", true, kShapeDefault, true, kExact}},
+    {"alacritty", "", {"alacritty", true, kShapeDefault, true, kExact}},
+    {"foot", "", {"foot", true, kShapeDefault, true, kExact}},
+    {"", "", {"other", false, kShapeDefault, true, kPalette}},
 };
 
 bool namesFamily(std::string_view term, std::string_view prefix) {
@@ -81,7 +87,7 @@ bool namesFamily(std::string_view term, std::string_view prefix) {
 
 TerminalEnvironment terminalEnvironment(const char* term, const char* vteVersion, const char* konsoleVersion,
                                         const char* xtermVersion) {
-    TerminalEnvironment environment{.term = term ? term : "", .announced = {}};
+    TerminalEnvironment environment{.term = term ? term : "", .announced = {}, .colorTerm = {}};
     int announcements = 0;
     const std::pair<const char*, std::string_view> variables[] = {{vteVersion, "vte"},
                                                                   {konsoleVersion, "konsole"},
@@ -96,8 +102,11 @@ TerminalEnvironment terminalEnvironment(const char* term, const char* vteVersion
 }
 
 TerminalEnvironment processTerminalEnvironment() {
-    return terminalEnvironment(std::getenv("TERM"), std::getenv("VTE_VERSION"), std::getenv("KONSOLE_VERSION"),
-                               std::getenv("XTERM_VERSION"));
+    TerminalEnvironment environment = terminalEnvironment(std::getenv("TERM"), std::getenv("VTE_VERSION"),
+                                                          std::getenv("KONSOLE_VERSION"), std::getenv("XTERM_VERSION"));
+    const char* colorTerm = std::getenv("COLORTERM");
+    environment.colorTerm = colorTerm ? colorTerm : "";
+    return environment;
 }
 
 const TerminalFamily& terminalFamily(const TerminalEnvironment& environment) {
@@ -106,6 +115,24 @@ const TerminalFamily& terminalFamily(const TerminalEnvironment& environment) {
             (row.announced.empty() || row.announced == environment.announced))
             return row.family;
     return kFamilies[std::size(kFamilies) - 1].family;
+}
+
+std::vector<std::string_view> terminalFamilyNames() {
+    std::vector<std::string_view> names;
+    for (const FamilyRow& row : kFamilies)
+        if (!row.termPrefix.empty() && std::find(names.begin(), names.end(), row.family.name) == names.end())
+            names.push_back(row.family.name);
+    return names;
+}
+
+bool drawsExactColours(const TerminalEnvironment& environment) {
+    switch (terminalFamily(environment).colours) {
+        case TerminalFamily::Colours::Palette: return false;
+        case TerminalFamily::Colours::AsAnnounced:
+            return environment.colorTerm == "truecolor" || environment.colorTerm == "24bit";
+        case TerminalFamily::Colours::Exact: return true;
+    }
+    return false;
 }
 
 bool erasesInBackgroundColor(const char* term) {

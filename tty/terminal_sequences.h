@@ -3,9 +3,11 @@
 // Pure, so they can be checked without a tty.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tty {
 
@@ -31,6 +33,7 @@ bool processTakesUtf8(const char* locale);
 struct TerminalEnvironment {
     std::string_view term;
     std::string_view announced;  // "vte", "konsole", "xterm" or empty
+    std::string_view colorTerm;  // COLORTERM: "truecolor" or "24bit" say 24-bit colour is drawn
 };
 TerminalEnvironment terminalEnvironment(const char* term, const char* vteVersion, const char* konsoleVersion,
                                         const char* xtermVersion);
@@ -49,11 +52,22 @@ struct TerminalFamily {
     std::string_view cursorShapeReset = "\x1b[0 q";
     // Draws the cursor shapes the game asks for; where not, none is sent.
     bool cursorShapes = true;
+    // Whether it draws 24-bit colour: always, where COLORTERM says so (tmux
+    // draws it where its own terminal does), or never (GNU screen and
+    // terminals not known, whatever an inherited COLORTERM says).
+    enum class Colours : std::uint8_t { Palette, AsAnnounced, Exact };
+    Colours colours = Colours::Palette;
 };
 
 // The family the environment names: the first row of the one table whose
 // TERM prefix (the whole name, or up to a '-') and announced emulator match.
 const TerminalFamily& terminalFamily(const TerminalEnvironment& environment);
+
+// The names of the families the table knows, each once (for the manual pages' test).
+std::vector<std::string_view> terminalFamilyNames();
+
+// The game's colours go out as the PC palette's exact values (see Colours).
+bool drawsExactColours(const TerminalEnvironment& environment);
 
 // The terminal (by its TERM alone) erases in the current background colour.
 bool erasesInBackgroundColor(const char* term);

@@ -19,12 +19,14 @@ class ModelTerminal {
 public:
     struct Shown {
         std::string glyph = " ";
-        int fg = 0;  // SGR code; 0: the terminal's default colour
+        int fg = 0;  // SGR code, or kExact plus 0xRRGGBB; 0: the terminal's default colour
         int bg = 0;
         bool operator==(const Shown&) const = default;
     };
 
-    ModelTerminal(int rows, int columns, bool backgroundColorErase);
+    static constexpr int kExact = 1 << 24;
+    // `exactColours`: the frames are to show in the PC palette's 24-bit values.
+    ModelTerminal(int rows, int columns, bool backgroundColorErase, bool exactColours = false);
 
     // Plays the bytes; false at the first error, which error() then names.
     bool apply(std::string_view bytes);
@@ -60,6 +62,7 @@ private:
 
     const int rows_, columns_;
     const bool backgroundColorErase_;
+    const bool exactColours_;
     std::vector<Shown> cells_;
     int top_ = 1, bottom_;
     std::map<std::string, int> seen_;

@@ -91,6 +91,39 @@ TEST(PresenterColours, MapsThePcPaletteToAnsi) {
     }
 }
 
+// Where the terminal draws 24-bit colour, the PC palette's own values: the
+// game's two pairs and the rest of the palette.
+TEST(PresenterColours, GivesThePcPalettesExactValuesWhereTheTerminalDrawsThem) {
+    struct ExactCase {
+        int fg, bg;
+        std::string sgr;
+    };
+    const ExactCase cases[] = {
+        {15, 1, "38;2;255;255;255;48;2;0;0;170"},
+        {13, 1, "38;2;255;85;255;48;2;0;0;170"},
+        {6, 0, "38;2;170;85;0;48;2;0;0;0"},
+        {8, 7, "38;2;85;85;85;48;2;170;170;170"},
+    };
+    PresentOptions exact = terminal(1, 1);
+    exact.exactColours = true;
+    for (const ExactCase& c : cases) {
+        TextScreen next;
+        next.setColors(static_cast<std::uint8_t>(c.fg), static_cast<std::uint8_t>(c.bg));
+        next.clearScreen();
+        EXPECT_EQ(presentFrame(nullptr, next, exact), kRedrawPrefix + "\x1b[" + c.sgr + "m \r") << c.fg << "/" << c.bg;
+    }
+    // A change of one colour sends that one alone, as with palette codes.
+    const TextScreen menu = menuScreen();
+    TextScreen next = menu;
+    next.setColors(terminal::kBrightWhite, terminal::kBlue);
+    next.writeText("!");
+    exact = PresentOptions{};
+    exact.exactColours = true;
+    const std::string out = presentFrame(&menu, next, exact);
+    EXPECT_NE(out.find("\x1b[38;2;255;255;255m!"), std::string::npos) << ::testing::PrintToString(out);
+    EXPECT_EQ(out.find("48;2"), std::string::npos) << ::testing::PrintToString(out);
+}
+
 struct ChangeCase {
     const char* name;
     std::function<void(TextScreen&)> change;

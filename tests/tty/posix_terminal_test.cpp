@@ -117,7 +117,7 @@ TEST(PosixTerminalStartUp, EachFamilyGetsItsOwnCursorResetAndErase) {
         {"foot", nullptr, nullptr, nullptr, "foot", true, byDefault, true},
         {"tmux-256color", nullptr, nullptr, "379", "tmux", true, byDefault, true},
         {"putty-256color", nullptr, nullptr, nullptr, "PuTTY", true, "", false},
-        {"linux", nullptr, nullptr, nullptr, "Linux console", true, byDefault, true},
+        {"linux", nullptr, nullptr, nullptr, "Linux", true, byDefault, true},
         {"screen-256color", nullptr, nullptr, "379", "other", false, byDefault, true},
         {"stterm", nullptr, nullptr, nullptr, "other", false, byDefault, true},  // not st's name
         {"vt100", nullptr, nullptr, nullptr, "other", false, byDefault, true},
@@ -131,6 +131,38 @@ TEST(PosixTerminalStartUp, EachFamilyGetsItsOwnCursorResetAndErase) {
         EXPECT_EQ(family.erasesInBackground, c.erases);
         EXPECT_EQ(family.cursorShapeReset, c.shapeReset);
         EXPECT_EQ(family.cursorShapes, c.shapes);
+    }
+}
+
+// Exact colours where the family draws them, or COLORTERM says so of a
+// family that may; never on GNU screen or a terminal not known.
+TEST(PosixTerminalStartUp, ExactColoursWhereTheTerminalDrawsThem) {
+    struct Case {
+        const char* term;
+        const char* xtermVersion;
+        std::string_view colorTerm;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"xterm-256color", "379", "", true},
+        {"xterm-256color", nullptr, "", false},  // the bench's, qterminal's, an ssh session's
+        {"xterm-256color", nullptr, "truecolor", true},
+        {"xterm", nullptr, "24bit", true},
+        {"xterm", nullptr, "yes", false},
+        {"alacritty", nullptr, "", true},
+        {"xterm-kitty", nullptr, "", true},
+        {"st-256color", nullptr, "", true},
+        {"tmux-256color", nullptr, "", false},
+        {"tmux-256color", nullptr, "truecolor", true},
+        {"rxvt-unicode-256color", nullptr, "", false},
+        {"screen-256color", nullptr, "truecolor", false},
+        {"linux", nullptr, "truecolor", false},
+        {"vt100", "379", "truecolor", false},
+    };
+    for (const Case& c : cases) {
+        tty::TerminalEnvironment environment = tty::terminalEnvironment(c.term, nullptr, nullptr, c.xtermVersion);
+        environment.colorTerm = c.colorTerm;
+        EXPECT_EQ(tty::drawsExactColours(environment), c.exact) << c.term << " COLORTERM=" << c.colorTerm;
     }
 }
 
