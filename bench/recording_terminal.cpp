@@ -35,6 +35,7 @@ terminal::PresentOptions ptyPresentOptions() {
     options.backgroundColorErase = family.erasesInBackground;
     options.cursorShapes = family.cursorShapes;
     options.exactColours = tty::drawsExactColours(kPtyEnvironment);
+    options.cursorColour = !family.cursorColourReset.empty();
     return options;
 }
 
@@ -65,7 +66,7 @@ void RecordingTerminal::open() { send(terminal::enterSequence(options_.terminalR
 
 void RecordingTerminal::close(const terminal::TextScreen& finalScreen) {
     send(present_(shown_ ? &*shown_ : nullptr, finalScreen, options_, &shape_));
-    send(terminal::leaveSequence(tty::terminalFamily(kPtyEnvironment).cursorShapeReset));
+    send(terminal::leaveSequence(tty::cursorReset(tty::terminalFamily(kPtyEnvironment))));
     output.back() += pending_;
     pending_.clear();
     if (keepFrames_) frames.push_back(finalScreen);

@@ -43,6 +43,15 @@ constexpr std::uint32_t kPcPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA
                                           0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                           0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
+// OSC 12 with the palette's value of `pc`.
+void appendCursorColour(std::string& out, int pc) {
+    constexpr char kHex[] = "0123456789abcdef";
+    const std::uint32_t rgb = kPcPalette[pc & 15];
+    out += "\x1b]12;#";
+    for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(rgb >> shift) & 15];
+    out += '\a';
+}
+
 // Numbers go straight into the output: a frame sends hundreds of them.
 void appendNumber(std::string& out, int n) {
     char text[12];
@@ -256,6 +265,10 @@ void FrameWriter::finish() {
         hideCursor();
         return;
     }
+    // Set whenever the cursor is shown, or its colour changes while shown, so
+    // that no frame needs to know what was set before it was hidden.
+    if (options_.cursorColour && (!visible_ || (last_ && last_->foreground() != next_.foreground())))
+        appendCursorColour(out_, next_.foreground());
     if (shape_ != wanted && options_.cursorShapes) out_ += wanted == TextCursor::Tall ? kTallCursor : kUnderlineCursor;
     shape_ = wanted;
     if (!visible_) out_ += kShowCursor;

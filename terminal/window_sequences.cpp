@@ -20,9 +20,9 @@ std::string enterSequence(int rows) {
     return out;
 }
 
-std::string leaveSequence(std::string_view cursorShapeReset) {
+std::string leaveSequence(std::string_view cursorReset) {
     std::string out = "\x1b[0m\x1b[24;1H\r\n";
-    out += cursorShapeReset;
+    out += cursorReset;
     out += "\r\x1b[K\x1b[?25h";
     return out;
 }

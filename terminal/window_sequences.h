@@ -23,10 +23,10 @@ bool gameFits(int rows, int columns);
 std::string enterSequence(int rows);
 
 // Gives the terminal back: default colours, the cursor on a blank line below
-// the game's 24 rows, shown in the user's own shape, which
-// `cursorShapeReset` gives back (empty: a terminal that ignores shapes gets
+// the game's 24 rows, shown in the user's own shape (and colour), which
+// `cursorReset` gives back (empty: a terminal that ignores shapes gets
 // none). Safe to send twice.
-std::string leaveSequence(std::string_view cursorShapeReset = "\x1b[0 q");
+std::string leaveSequence(std::string_view cursorReset = "\x1b[0 q");
 
 // The notice shown instead of the game while the window is too small for it:
 // two short lines, so that a narrow window does not break a word.

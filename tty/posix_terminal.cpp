@@ -55,11 +55,12 @@ PosixTerminal::PosixTerminal(int input, int output, const Traits& traits)
     : FrontEnd({.utf8 = traits.utf8,
                 .backgroundColorErase = traits.family.erasesInBackground,
                 .cursorShapes = traits.family.cursorShapes,
-                .exactColours = traits.exactColours},
+                .exactColours = traits.exactColours,
+                .cursorColour = !traits.family.cursorColourReset.empty()},
                traits.utf8 ? std::nullopt : traits.singleByte),
       input_(input),
       output_(output),
-      leave_(terminal::leaveSequence(traits.family.cursorShapeReset)) {}
+      leave_(terminal::leaveSequence(cursorReset(traits.family))) {}
 
 PosixTerminal::~PosixTerminal() { release(); }
 

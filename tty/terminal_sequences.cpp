@@ -42,6 +42,7 @@ namespace {
 
 constexpr std::string_view kShapeDefault = "\x1b[0 q";
 constexpr std::string_view kSteadyBlock = "\x1b[2 q";
+constexpr std::string_view kOwnCursorColour = "\x1b]112\a";
 
 struct FamilyRow {
     std::string_view termPrefix;
@@ -57,10 +58,10 @@ constexpr auto kExact = TerminalFamily::Colours::Exact;
 
 constexpr FamilyRow kFamilies[] = {
     {"tmux", "", {"tmux", true, kShapeDefault, true, kAsAnnounced}},
-    {"xterm-kitty", "", {"kitty", true, kShapeDefault, true, kExact}},
-    {"xterm", "vte", {"VTE", true, kShapeDefault, true, kExact}},
+    {"xterm-kitty", "", {"kitty", true, kShapeDefault, true, kExact, kOwnCursorColour}},
+    {"xterm", "vte", {"VTE", true, kShapeDefault, true, kExact, kOwnCursorColour}},
     {"xterm", "konsole", {"Konsole", true, kShapeDefault, true, kExact}},
-    {"xterm", "xterm", {"xterm", true, kSteadyBlock, true, kExact}},
+    {"xterm", "xterm", {"xterm", true, kSteadyBlock, true, kExact, kOwnCursorColour}},
     // qterminal, PuTTY (which ignores shapes: harmless), xterm over ssh and
     // whoever else says xterm: xterm's terminfo reset (Se).
     {"xterm", "", {"xterm", true, kSteadyBlock, true, kAsAnnounced}},
@@ -69,11 +70,11 @@ constexpr FamilyRow kFamilies[] = {
     {"st", "", {"st", true, kShapeDefault, true, kExact}},
     {"putty", "", {"PuTTY", true, "", false, kExact}},
     {"linux", "", {"Linux", true, kShapeDefault, true, kPalette}},
-    {"vte", "", {"VTE", true, kShapeDefault, true, kExact}},
-    {"gnome", "", {"VTE", true, kShapeDefault, true, kExact}},
+    {"vte", "", {"VTE", true, kShapeDefault, true, kExact, kOwnCursorColour}},
+    {"gnome", "", {"VTE", true, kShapeDefault, true, kExact, kOwnCursorColour}},
     {"konsole", "", {"Konsole", true, kShapeDefault, true, kExact}},
-    {"alacritty", "", {"alacritty", true, kShapeDefault, true, kExact}},
-    {"foot", "", {"foot", true, kShapeDefault, true, kExact}},
+    {"alacritty", "", {"alacritty", true, kShapeDefault, true, kExact, kOwnCursorColour}},
+    {"foot", "", {"foot", true, kShapeDefault, true, kExact, kOwnCursorColour}},
     {"", "", {"other", false, kShapeDefault, true, kPalette}},
 };
 
@@ -115,6 +116,12 @@ const TerminalFamily& terminalFamily(const TerminalEnvironment& environment) {
             (row.announced.empty() || row.announced == environment.announced))
             return row.family;
     return kFamilies[std::size(kFamilies) - 1].family;
+}
+
+std::string cursorReset(const TerminalFamily& family) {
+    std::string bytes(family.cursorShapeReset);
+    bytes += family.cursorColourReset;
+    return bytes;
 }
 
 std::vector<std::string_view> terminalFamilyNames() {

@@ -57,11 +57,19 @@ struct TerminalFamily {
     // terminals not known, whatever an inherited COLORTERM says).
     enum class Colours : std::uint8_t { Palette, AsAnnounced, Exact };
     Colours colours = Colours::Palette;
+    // Gives the cursor its own colour back (OSC 112) where the family takes
+    // the game's (OSC 12) too; empty where it cannot be given back, so the
+    // game sets none.
+    std::string_view cursorColourReset = {};
 };
 
 // The family the environment names: the first row of the one table whose
 // TERM prefix (the whole name, or up to a '-') and announced emulator match.
 const TerminalFamily& terminalFamily(const TerminalEnvironment& environment);
+
+// The bytes that give a family's cursor back: its shape, and its colour
+// where the game sets one (for terminal::leaveSequence).
+std::string cursorReset(const TerminalFamily& family);
 
 // The names of the families the table knows, each once (for the manual pages' test).
 std::vector<std::string_view> terminalFamilyNames();

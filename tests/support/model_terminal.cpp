@@ -39,11 +39,12 @@ std::vector<int> numbers(std::string_view params) {
 
 }  // namespace
 
-ModelTerminal::ModelTerminal(int rows, int columns, bool backgroundColorErase, bool exactColours)
+ModelTerminal::ModelTerminal(int rows, int columns, bool backgroundColorErase, bool exactColours, bool cursorColour)
     : rows_(rows),
       columns_(columns),
       backgroundColorErase_(backgroundColorErase),
       exactColours_(exactColours),
+      cursorColour_(cursorColour),
       cells_(rows * columns),
       bottom_(rows) {}
 
@@ -83,6 +84,13 @@ bool ModelTerminal::control(std::string_view bytes, std::size_t& i) {
             return true;
         case '\a': return true;
         case '\x1b': {
+            if (i < bytes.size() && bytes[i] == ']') {
+                const std::size_t end = bytes.find('\a', i);
+                if (end == std::string_view::npos) return fail("unfinished OSC");
+                const std::string_view text = bytes.substr(i + 1, end - i - 1);
+                i = end + 1;
+                return osc(text);
+            }
             if (i >= bytes.size() || bytes[i] != '[') return fail("ESC not followed by [");
             std::size_t end = ++i;
             while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E)) ++end;
@@ -93,6 +101,26 @@ bool ModelTerminal::control(std::string_view bytes, std::size_t& i) {
         }
         default: return fail("control byte " + std::to_string(static_cast<unsigned char>(c)));
     }
+}
+
+// Only the cursor colour: OSC 12 with #rrggbb, OSC 112 to give it back.
+bool ModelTerminal::osc(std::string_view text) {
+    ++seen_["OSC"];
+    if (text == "112") {
+        cursorColourSet = 0;
+        return true;
+    }
+    if (!text.starts_with("12;#") || text.size() != 10) return fail("OSC " + std::string(text));
+    int rgb = 0;
+    for (const char c : text.substr(4)) {
+        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                          : c >= 'a' && c <= 'f'                      ? c - 'a' + 10
+                                                                      : -1;
+        if (digit < 0) return fail("OSC " + std::string(text));
+        rgb = rgb * 16 + digit;
+    }
+    cursorColourSet = kExact + rgb;
+    return true;
 }
 
 bool ModelTerminal::sequence(std::string_view params, char final) {
@@ -226,6 +254,8 @@ std::string ModelTerminal::differenceFrom(const terminal::TextScreen& frame) con
         return visible ? "cursor visible" : "cursor hidden";
     if (visible && shape != (frame.textCursor() == terminal::TextCursor::Tall ? "2 " : "4 "))
         return "cursor shape " + shape;
+    if (cursorColour_ && visible && cursorColourSet != exactCode(frame.foreground() & 15))
+        return "cursor colour " + std::to_string(cursorColourSet - kExact);
     for (int r = 1; r <= rows_; ++r)
         for (int c = 1; c <= columns_; ++c) {
             Shown seen = at(r, c);

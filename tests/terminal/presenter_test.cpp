@@ -413,6 +413,26 @@ TEST(PresenterCursor, NoShapeWhereTheTerminalIgnoresShapes) {
     EXPECT_EQ(presentFrame(&hidden, tall, shapeless, &shape), "\x1b[?25h");
 }
 
+// The cursor colour goes out whenever the cursor is shown, or its colour
+// changes while it shows; never without the option.
+TEST(PresenterCursor, ColoursTheCursorInTheFramesForegroundWhenShown) {
+    TextScreen shown = menuScreen();
+    shown.setTextCursor(TextCursor::Shown);
+    TextScreen hidden = shown;
+    hidden.setTextCursor(TextCursor::Hidden);
+    TextScreen white = shown;
+    white.setColors(terminal::kBrightWhite, terminal::kBlue);
+    PresentOptions coloured;
+    coloured.cursorColour = true;
+    TextCursor shape = TextCursor::Shown;
+    EXPECT_EQ(presentFrame(&hidden, shown, coloured, &shape), "\x1b]12;#ff55ff\a\x1b[?25h");
+    EXPECT_EQ(presentFrame(&shown, shown, coloured, &shape), "");
+    EXPECT_EQ(presentFrame(&shown, white, coloured, &shape), "\x1b[97m\x1b]12;#ffffff\a");
+    EXPECT_EQ(presentFrame(&white, hidden, coloured, &shape), "\x1b[95m\x1b[?25l");
+    EXPECT_NE(presentFrame(nullptr, shown, coloured, &shape).find("\x1b]12;#ff55ff\a"), std::string::npos);
+    EXPECT_EQ(presentFrame(nullptr, shown, PresentOptions{}, &shape).find("\x1b]"), std::string::npos);
+}
+
 struct GlyphCase {
     std::string_view cell;
     std::string utf8;

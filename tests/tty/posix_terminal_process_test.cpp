@@ -125,7 +125,7 @@ void useAsStandardStreams(int user) {
 std::string xtermLeave() {
     const auto environment = tty::terminalEnvironment("xterm", std::getenv("VTE_VERSION"),
                                                       std::getenv("KONSOLE_VERSION"), std::getenv("XTERM_VERSION"));
-    return terminal::leaveSequence(tty::terminalFamily(environment).cursorShapeReset);
+    return terminal::leaveSequence(tty::cursorReset(tty::terminalFamily(environment)));
 }
 
 class PosixTerminalProcess : public ::testing::Test {

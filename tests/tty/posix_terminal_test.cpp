@@ -166,6 +166,35 @@ TEST(PosixTerminalStartUp, ExactColoursWhereTheTerminalDrawsThem) {
     }
 }
 
+// A cursor colour only where OSC 112 gives the terminal's own back.
+TEST(PosixTerminalStartUp, ACursorColourOnlyWhereItCanBeGivenBack) {
+    struct Case {
+        const char* term;
+        const char* vte;
+        const char* xterm;
+        bool coloured;
+    };
+    const Case cases[] = {
+        {"xterm-256color", nullptr, "379", true},
+        {"xterm-256color", "7000", nullptr, true},
+        {"xterm-kitty", nullptr, nullptr, true},
+        {"alacritty", nullptr, nullptr, true},
+        {"foot", nullptr, nullptr, true},
+        {"xterm-256color", nullptr, nullptr, false},
+        {"rxvt-unicode", nullptr, nullptr, false},
+        {"mlterm", nullptr, nullptr, false},
+        {"st-256color", nullptr, nullptr, false},
+        {"tmux-256color", nullptr, "379", false},
+        {"putty-256color", nullptr, nullptr, false},
+        {"screen", nullptr, "379", false},
+    };
+    for (const Case& c : cases) {
+        const tty::TerminalFamily& family =
+            tty::terminalFamily(tty::terminalEnvironment(c.term, c.vte, nullptr, c.xterm));
+        EXPECT_EQ(family.cursorColourReset, c.coloured ? "\x1b]112\a" : "") << c.term;
+    }
+}
+
 TEST(PosixTerminalStartUp, RefusesWithoutAUsableTerminal) {
     struct Case {
         const char* term;
@@ -272,8 +301,8 @@ TEST_F(PosixTerminalOnPty, TheCursorShapeGoesAsTheFamilyTakesIt) {
         std::string_view tall;  // what a typed answer in insert mode sends
         std::string_view reset;
     };
-    for (const Case& c :
-         {Case{"xterm", "\x1b[2 q", "\x1b[2 q"}, Case{"st-256color", "\x1b[2 q", "\x1b[0 q"}, Case{"putty", "", ""}}) {
+    for (const Case& c : {Case{"xterm", "\x1b[2 q", "\x1b[2 q"}, Case{"st-256color", "\x1b[2 q", "\x1b[0 q"},
+                          Case{"putty", "", ""}, Case{"xterm-kitty", "\x1b[2 q", "\x1b[0 q\x1b]112\a"}}) {
         SCOPED_TRACE(c.term);
         terminal_.reset();
         terminal_.emplace(user_, user_,
@@ -293,6 +322,9 @@ TEST_F(PosixTerminalOnPty, TheCursorShapeGoesAsTheFamilyTakesIt) {
         if (!c.tall.empty()) {
             EXPECT_NE(sent.find(c.tall), std::string::npos);
         }
+        // The cursor in the frame's foreground only where its own comes back.
+        const bool coloured = sent.find("\x1b]12;#aaaaaa\a") != std::string::npos;
+        EXPECT_EQ(coloured, c.reset.ends_with("\x1b]112\a")) << ::testing::PrintToString(sent);
     }
 }
 
@@ -489,7 +521,7 @@ TEST_F(PosixTerminalOnPty, RunGivesTheTerminalBackAfterAnUnexpectedError) {
     EXPECT_EQ(status, 70);
     const auto environment = tty::terminalEnvironment("xterm", std::getenv("VTE_VERSION"),
                                                       std::getenv("KONSOLE_VERSION"), std::getenv("XTERM_VERSION"));
-    EXPECT_TRUE(output().ends_with(terminal::leaveSequence(tty::terminalFamily(environment).cursorShapeReset)));
+    EXPECT_TRUE(output().ends_with(terminal::leaveSequence(tty::cursorReset(tty::terminalFamily(environment)))));
     termios after{};
     ASSERT_EQ(tcgetattr(user_, &after), 0);
     EXPECT_TRUE(sameModes(after, original_));
