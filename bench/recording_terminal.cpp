@@ -21,9 +21,21 @@ std::int64_t threadCpuNanos() {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
+namespace {
+
+// What the program in the pseudo-terminal is told: TERM=xterm-256color, no
+// COLORTERM, no emulator of its own.
+const tty::TerminalEnvironment kPtyEnvironment = tty::terminalEnvironment("xterm-256color", nullptr, nullptr, nullptr);
+
+}  // namespace
+
 terminal::PresentOptions ptyPresentOptions() {
+    const tty::TerminalFamily& family = tty::terminalFamily(kPtyEnvironment);
     terminal::PresentOptions options;
-    options.backgroundColorErase = tty::erasesInBackgroundColor("xterm-256color");
+    options.backgroundColorErase = family.erasesInBackground;
+    options.cursorShapes = family.cursorShapes;
+    options.exactColours = tty::drawsExactColours(kPtyEnvironment);
+    options.cursorColour = !family.cursorColourReset.empty();
     return options;
 }
 
@@ -54,7 +66,7 @@ void RecordingTerminal::open() { send(terminal::enterSequence(options_.terminalR
 
 void RecordingTerminal::close(const terminal::TextScreen& finalScreen) {
     send(present_(shown_ ? &*shown_ : nullptr, finalScreen, options_, &shape_));
-    send(terminal::leaveSequence());
+    send(terminal::leaveSequence(tty::cursorReset(tty::terminalFamily(kPtyEnvironment))));
     output.back() += pending_;
     pending_.clear();
     if (keepFrames_) frames.push_back(finalScreen);

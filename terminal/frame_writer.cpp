@@ -38,6 +38,20 @@ int foregroundCode(int pc) { return (pc < 8 ? 30 : 90) + kAnsiOfPc[pc & 7]; }
 // The game keeps backgrounds below 8; above that the bright form is the nearest.
 int backgroundCode(int pc) { return (pc < 8 ? 40 : 100) + kAnsiOfPc[pc & 7]; }
 
+// The PC text palette's own values, as 0xRRGGBB.
+constexpr std::uint32_t kPcPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                          0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                          0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// OSC 12 with the palette's value of `pc`.
+void appendCursorColour(std::string& out, int pc) {
+    constexpr char kHex[] = "0123456789abcdef";
+    const std::uint32_t rgb = kPcPalette[pc & 15];
+    out += "\x1b]12;#";
+    for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(rgb >> shift) & 15];
+    out += '\a';
+}
+
 // Numbers go straight into the output: a frame sends hundreds of them.
 void appendNumber(std::string& out, int n) {
     char text[12];
@@ -251,7 +265,11 @@ void FrameWriter::finish() {
         hideCursor();
         return;
     }
-    if (shape_ != wanted) out_ += wanted == TextCursor::Tall ? kTallCursor : kUnderlineCursor;
+    // Set whenever the cursor is shown, or its colour changes while shown, so
+    // that no frame needs to know what was set before it was hidden.
+    if (options_.cursorColour && (!visible_ || (last_ && last_->foreground() != next_.foreground())))
+        appendCursorColour(out_, next_.foreground());
+    if (shape_ != wanted && options_.cursorShapes) out_ += wanted == TextCursor::Tall ? kTallCursor : kUnderlineCursor;
     shape_ = wanted;
     if (!visible_) out_ += kShowCursor;
     visible_ = true;
@@ -444,8 +462,27 @@ void FrameWriter::setColors(int fg, int bg) {
         fg_ = bg_ = kUnknown;
         resetAttributes_ = false;
     }
-    if (fg != fg_) add(foregroundCode(fg));
-    if (bg != bg_) add(backgroundCode(bg));
+    // 38;2;r;g;b or 48;2;r;g;b: the exact colour, as 2;r;g;b behind the
+    // palette code's tens (3 or 4, and 8).
+    auto addExact = [&](int layer, int pc) {
+        add(layer * 10 + 8);
+        const std::uint32_t rgb = kPcPalette[pc & 15];
+        for (const int part :
+             {2, static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF)})
+            add(part);
+    };
+    if (fg != fg_) {
+        if (options_.exactColours)
+            addExact(3, fg);
+        else
+            add(foregroundCode(fg));
+    }
+    if (bg != bg_) {
+        if (options_.exactColours)
+            addExact(4, bg);
+        else
+            add(backgroundCode(bg));
+    }
     out_ += 'm';
     fg_ = fg;
     bg_ = bg;

@@ -148,7 +148,7 @@ void FrontEnd::showFrame(const TextScreen* last, const TextScreen& next) {
     send(presentFrame(last, next, drawing_, &shape_));
 }
 
-void FrontEnd::showTooSmall() { send(tooSmallScreen(drawing_.utf8)); }
+void FrontEnd::showTooSmall() { send(tooSmallScreen(drawing_)); }
 
 void FrontEnd::ringOwedBell() {
     if (!bellOwed_) return;

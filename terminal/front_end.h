@@ -92,6 +92,8 @@ protected:
     // The window's contents are unknown (resized, resumed): all is drawn again.
     void windowChanged(int rows, int columns);
     const PresentOptions& drawing() const { return drawing_; }
+    // The terminal was put into normal cursor-key mode (see KeyDecoder).
+    void cursorKeysAreNormal() { decoder_.setCursorKeysNormal(true); }
 
     // Keys to the queue, or dropped with a beep while the notice is on view.
     void admit(std::deque<Key>& keys);

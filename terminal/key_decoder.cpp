@@ -3,6 +3,9 @@
 // - CSI is ESC [ with bytes 0x20-0x3F up to a final byte 0x40-0x7E. SS3 is
 //   ESC O and one byte, read the same way so that a modifier some terminals
 //   put before its final byte (ESC O 5 D) is consumed with it.
+// - st, outside keypad mode, sends some editing keys as the terminal's own
+//   editing controls (ESC [ 4 h for Ins, ESC [ P for Del, ESC [ J for
+//   Ctrl+End), which no terminal sends for another key: they are decoded too.
 // - Known sequences give their editing key; a modifier with the Ctrl bit gives
 //   the Ctrl form where the game has one, any other modifier the plain key.
 //   The bracketed-paste markers give nothing; any other sequence one Other.
@@ -115,12 +118,38 @@ Key cursorSequence(KeyCode code, const Parameters& p) {
 // ESC [ (CSI) or ESC O (SS3): the same final byte means different keys.
 enum class Introducer : std::uint8_t { Csi, Ss3 };
 
+// st's keys outside keypad mode: its Shift and Ctrl forms where the game has
+// no such key are the plain key.
+std::optional<KeyCode> editingControlKey(const Parameters& p, std::uint8_t final) {
+    const int number = p.count == 0 ? 0 : p.count == 1 ? p.value[0] : -1;
+    switch (final) {
+        case 'h':
+        case 'l': return number == 4 ? std::optional(KeyCode::Insert) : std::nullopt;  // Ins, Shift+Ins
+        case 'L': return number == 0 ? std::optional(KeyCode::Insert) : std::nullopt;  // Ctrl+Ins
+        case 'P': return number == 0 ? std::optional(KeyCode::Delete) : std::nullopt;
+        case 'K':  // Shift+End, Shift+Del
+            return number == 0   ? std::optional(KeyCode::End)
+                   : number == 2 ? std::optional(KeyCode::Delete)
+                                 : std::nullopt;
+        case 'J':  // Ctrl+End, Shift+Home
+            return number == 0   ? std::optional(KeyCode::CtrlEnd)
+                   : number == 2 ? std::optional(KeyCode::Home)
+                                 : std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
 std::optional<Key> decodeSequence(Introducer introducer, const std::uint8_t* bytes, std::size_t length,
-                                  std::uint8_t final) {
+                                  std::uint8_t final, bool cursorKeysNormal) {
     const bool csi = introducer == Introducer::Csi;
     const Parameters p = parse(bytes, length);
     if (!p.plain) return kOther;
+    if (!csi && cursorKeysNormal && p.count == 0 && (final == 'D' || final == 'C'))
+        return Key{final == 'D' ? KeyCode::CtrlLeft : KeyCode::CtrlRight, 0};
     if (auto code = cursorKey(final)) return cursorSequence(*code, p);
+    if (csi) {
+        if (auto code = editingControlKey(p, final)) return Key{*code, 0};
+    }
     if (!csi) {
         if (p.count != 0) return kOther;
         if (final == 'd') return Key{KeyCode::CtrlLeft, 0};
@@ -238,7 +267,7 @@ void KeyDecoder::feedSequence(std::uint8_t byte, std::deque<Key>& keys) {
     if (byte == '$' && state_ == State::Csi && length_ > 0 && !overflow_ &&
         std::all_of(buffer_, buffer_ + length_, [](std::uint8_t b) { return b >= '0' && b <= '9'; })) {
         state_ = State::Ground;
-        if (auto key = decodeSequence(Introducer::Csi, buffer_, length_, '~')) keys.push_back(*key);
+        if (auto key = decodeSequence(Introducer::Csi, buffer_, length_, '~', cursorKeysNormal_)) keys.push_back(*key);
         return;
     }
     if (byte >= 0x20 && byte <= 0x3F) {
@@ -257,7 +286,8 @@ void KeyDecoder::feedSequence(std::uint8_t byte, std::deque<Key>& keys) {
             mouseBytesLeft_ = 3;
             return;
         }
-        if (auto key = decodeSequence(csi ? Introducer::Csi : Introducer::Ss3, buffer_, length_, byte))
+        if (auto key =
+                decodeSequence(csi ? Introducer::Csi : Introducer::Ss3, buffer_, length_, byte, cursorKeysNormal_))
             keys.push_back(*key);
         return;
     }

@@ -20,6 +20,11 @@ public:
     // here with their code page 852 bytes (0: the code page lacks it).
     explicit KeyDecoder(const std::array<std::uint8_t, 128>& singleByteInput) : singleByteInput_(singleByteInput) {}
 
+    // The terminal was put into normal cursor-key mode, where every terminal
+    // sends its arrows as ESC [ D and ESC [ C: ESC O D and ESC O C are then
+    // PuTTY's Ctrl+arrows. Otherwise they are the arrows of application mode.
+    void setCursorKeysNormal(bool normal) { cursorKeysNormal_ = normal; }
+
     // Feeds one byte; appends any keys it completes.
     void feed(std::uint8_t byte, std::deque<Key>& keys);
     // About 25 ms passed with no byte: a lone Esc becomes Escape, any other
@@ -49,6 +54,7 @@ private:
     bool utf8AfterEscape_ = false;  // Alt+character: a key that types nothing
     std::uint8_t mouseBytesLeft_ = 0;
     bool afterCr_ = false;
+    bool cursorKeysNormal_ = false;
     std::optional<std::array<std::uint8_t, 128>> singleByteInput_;
 };
 

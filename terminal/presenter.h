@@ -16,6 +16,17 @@ struct PresentOptions {
     // The terminal erases in the current background colour, so blanks can be
     // sent as erases and the screen cleared in the game's blue.
     bool backgroundColorErase = false;
+    // The terminal draws the cursor shapes (DECSCUSR); where it ignores them
+    // none is sent.
+    bool cursorShapes = true;
+    // The terminal draws 24-bit colour: the game's colours go out as the PC
+    // palette's exact values (SGR 38;2 and 48;2) instead of palette codes,
+    // which a colour theme may remap unreadably.
+    bool exactColours = false;
+    // The terminal takes a cursor colour (OSC 12) and gives its own back
+    // (OSC 112, sent on the way out): a shown cursor is drawn in the
+    // frame's foreground colour, as on a PC, not in the theme's.
+    bool cursorColour = false;
     // Where the terminal's codeset has one byte a character: its byte for
     // each code page 852 byte.
     const std::array<char, 256>* singleByteOutput = nullptr;

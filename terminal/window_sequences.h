@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/presenter.h"
+
 namespace terminal {
 
 // The game needs 80 columns; 24 rows show everything it writes (row 25 never is).
@@ -15,12 +17,16 @@ inline constexpr int kNeededColumns = 80;
 bool gameFits(int rows, int columns);
 
 // Moves what the user had on view into the scrollback (from the last row one
-// line feed per row scrolls the whole screen away) and hides the cursor.
+// line feed per row scrolls the whole screen away), hides the cursor and sets
+// normal cursor-key mode (the terminal's own default, which the user's shell
+// expects back too), so that the arrows come in one form on every terminal.
 std::string enterSequence(int rows);
 
 // Gives the terminal back: default colours, the cursor on a blank line below
-// the game's 24 rows, shown in the user's own shape. Safe to send twice.
-std::string_view leaveSequence();
+// the game's 24 rows, shown in the user's own shape (and colour), which
+// `cursorReset` gives back (empty: a terminal that ignores shapes gets
+// none). Safe to send twice.
+std::string leaveSequence(std::string_view cursorReset = "\x1b[0 q");
 
 // The notice shown instead of the game while the window is too small for it:
 // two short lines, so that a narrow window does not break a word.
@@ -30,7 +36,10 @@ struct TooSmallNotice {
 };
 // UTF-8, or ASCII where the terminal's character set is not known to hold more.
 TooSmallNotice tooSmallNotice(bool utf8);
-// The notice's bytes for a terminal: the screen cleared, then its lines.
+// The notice's bytes for a terminal: the screen cleared, then its lines in
+// the terminal's character set as the presenter writes it, so a single-byte
+// codeset gets the letters it has and stand-ins only for the rest.
+std::string tooSmallScreen(const PresentOptions& options);
 std::string tooSmallScreen(bool utf8);
 
 }  // namespace terminal

@@ -52,10 +52,15 @@ bool inForeground(int fd) {
 }  // namespace
 
 PosixTerminal::PosixTerminal(int input, int output, const Traits& traits)
-    : FrontEnd({.utf8 = traits.utf8, .backgroundColorErase = traits.backgroundColorErase},
+    : FrontEnd({.utf8 = traits.utf8,
+                .backgroundColorErase = traits.family.erasesInBackground,
+                .cursorShapes = traits.family.cursorShapes,
+                .exactColours = traits.exactColours,
+                .cursorColour = !traits.family.cursorColourReset.empty()},
                traits.utf8 ? std::nullopt : traits.singleByte),
       input_(input),
-      output_(output) {}
+      output_(output),
+      leave_(terminal::leaveSequence(cursorReset(traits.family))) {}
 
 PosixTerminal::~PosixTerminal() { release(); }
 
@@ -70,6 +75,7 @@ void PosixTerminal::open() {
     readSize();
     startShowing(rows_, columns_);
     send(terminal::enterSequence(rows_));
+    cursorKeysAreNormal();
 }
 
 void PosixTerminal::release() noexcept {
@@ -94,7 +100,7 @@ void PosixTerminal::enterRawMode() {
         throw RawModeUnavailable();
     }
     raw_ = true;
-    armCrashRestore(input_, writer_->fd(), saved_, terminal::leaveSequence());
+    armCrashRestore(input_, writer_->fd(), saved_, leave_);
 }
 
 // Bounded: a terminal that stopped reading gets what it takes in a short while.
@@ -102,7 +108,7 @@ void PosixTerminal::leaveRawMode() {
     disarmCrashRestore();
     raw_ = false;
     if (!inForeground(input_)) return;  // stopped from outside: the shell has the terminal in its own modes
-    writer_->writeBounded(terminal::leaveSequence(), kLeaveMs);
+    writer_->writeBounded(leave_, kLeaveMs);
     setModes(input_, saved_);
     tcflush(input_, TCIFLUSH);  // keys meant for the game do not reach the shell
 }

@@ -9,11 +9,13 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "terminal/front_end.h"
 #include "terminal/single_byte_codeset.h"
 #include "terminal/text_screen.h"
+#include "tty/terminal_sequences.h"
 
 namespace tty {
 
@@ -31,7 +33,8 @@ public:
     // What the terminal is known to do, from the locale and TERM.
     struct Traits {
         bool utf8 = true;
-        bool backgroundColorErase = false;  // erases in the current background
+        TerminalFamily family{};
+        bool exactColours = false;  // draws 24-bit colour
         // The tables of a single-byte codeset, used when not `utf8`.
         std::optional<terminal::SingleByteCodeset> singleByte = std::nullopt;
     };
@@ -69,6 +72,7 @@ private:
 
     const int input_;
     const int output_;
+    const std::string leave_;  // the bytes that give the terminal back
     bool open_ = false;
     bool raw_ = false;
     bool deferredSignals_ = false;  // seen during output, handled at the next wait

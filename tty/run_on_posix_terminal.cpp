@@ -70,9 +70,11 @@ int runOnPosixTerminal(const std::function<int(terminal::Terminal&)>& run) {
         // A single-byte locale other than C gets its own codeset's letters.
         std::optional<terminal::SingleByteCodeset> singleByte;
         if (!utf8 && locale && MB_CUR_MAX == 1) singleByte = singleByteCodeset(nl_langinfo(CODESET));
+        const TerminalEnvironment environment = processTerminalEnvironment();
         PosixTerminal terminal(STDIN_FILENO, STDOUT_FILENO,
                                {.utf8 = utf8,
-                                .backgroundColorErase = erasesInBackgroundColor(std::getenv("TERM")),
+                                .family = terminalFamily(environment),
+                                .exactColours = drawsExactColours(environment),
                                 .singleByte = std::move(singleByte)});
         try {
             status = run(terminal);

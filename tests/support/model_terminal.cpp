@@ -12,6 +12,17 @@ namespace {
 int fgCode(int pc) { return (pc < 8 ? 30 : 90) + "\0\4\2\6\1\5\3\7"[pc & 7]; }
 int bgCode(int pc) { return (pc < 8 ? 40 : 100) + "\0\4\2\6\1\5\3\7"[pc & 7]; }
 
+// The PC palette's values as published for its text mode, written apart from
+// the presenter's table so a fault in either shows.
+int exactCode(int pc) {
+    const int low = pc & 8 ? 0x55 : 0;
+    const int high = low + 0xAA;
+    const int red = pc & 4 ? high : low;
+    const int green = pc == 6 ? 0x55 : pc & 2 ? high : low;
+    const int blue = pc & 1 ? high : low;
+    return ModelTerminal::kExact + (red << 16) + (green << 8) + blue;
+}
+
 std::vector<int> numbers(std::string_view params) {
     std::vector<int> out;
     std::size_t start = 0;
@@ -28,10 +39,12 @@ std::vector<int> numbers(std::string_view params) {
 
 }  // namespace
 
-ModelTerminal::ModelTerminal(int rows, int columns, bool backgroundColorErase)
+ModelTerminal::ModelTerminal(int rows, int columns, bool backgroundColorErase, bool exactColours, bool cursorColour)
     : rows_(rows),
       columns_(columns),
       backgroundColorErase_(backgroundColorErase),
+      exactColours_(exactColours),
+      cursorColour_(cursorColour),
       cells_(rows * columns),
       bottom_(rows) {}
 
@@ -71,6 +84,13 @@ bool ModelTerminal::control(std::string_view bytes, std::size_t& i) {
             return true;
         case '\a': return true;
         case '\x1b': {
+            if (i < bytes.size() && bytes[i] == ']') {
+                const std::size_t end = bytes.find('\a', i);
+                if (end == std::string_view::npos) return fail("unfinished OSC");
+                const std::string_view text = bytes.substr(i + 1, end - i - 1);
+                i = end + 1;
+                return osc(text);
+            }
             if (i >= bytes.size() || bytes[i] != '[') return fail("ESC not followed by [");
             std::size_t end = ++i;
             while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E)) ++end;
@@ -81,6 +101,26 @@ bool ModelTerminal::control(std::string_view bytes, std::size_t& i) {
         }
         default: return fail("control byte " + std::to_string(static_cast<unsigned char>(c)));
     }
+}
+
+// Only the cursor colour: OSC 12 with #rrggbb, OSC 112 to give it back.
+bool ModelTerminal::osc(std::string_view text) {
+    ++seen_["OSC"];
+    if (text == "112") {
+        cursorColourSet = 0;
+        return true;
+    }
+    if (!text.starts_with("12;#") || text.size() != 10) return fail("OSC " + std::string(text));
+    int rgb = 0;
+    for (const char c : text.substr(4)) {
+        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                          : c >= 'a' && c <= 'f'                      ? c - 'a' + 10
+                                                                      : -1;
+        if (digit < 0) return fail("OSC " + std::string(text));
+        rgb = rgb * 16 + digit;
+    }
+    cursorColourSet = kExact + rgb;
+    return true;
 }
 
 bool ModelTerminal::sequence(std::string_view params, char final) {
@@ -145,8 +185,14 @@ bool ModelTerminal::sequence(std::string_view params, char final) {
             return true;
         case 'S': scroll(first); return true;
         case 'm':
-            for (int code : n) {
-                if (code == 0)
+            for (std::size_t at = 0; at < n.size(); ++at) {
+                const int code = n[at];
+                if (code == 38 || code == 48) {
+                    if (at + 4 >= n.size() || n[at + 1] != 2 || n[at + 2] > 255 || n[at + 3] > 255 || n[at + 4] > 255)
+                        return fail("SGR " + std::string(params));
+                    (code == 38 ? fg : bg) = kExact + (n[at + 2] << 16) + (n[at + 3] << 8) + n[at + 4];
+                    at += 4;
+                } else if (code == 0)
                     fg = bg = 0;
                 else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97))
                     fg = code;
@@ -194,7 +240,9 @@ std::string ModelTerminal::differenceFrom(const terminal::TextScreen& frame) con
     const int rows = std::min(rows_, terminal::kRows);
     const int columns = std::min(columns_, terminal::kColumns);
     if (!error_.empty()) return error_;
-    if (fg != fgCode(frame.foreground() & 15) || bg != bgCode(frame.background() & 15))
+    const auto fgOf = [this](int pc) { return exactColours_ ? exactCode(pc) : fgCode(pc); };
+    const auto bgOf = [this](int pc) { return exactColours_ ? exactCode(pc) : bgCode(pc); };
+    if (fg != fgOf(frame.foreground() & 15) || bg != bgOf(frame.background() & 15))
         return "colours " + std::to_string(fg) + "/" + std::to_string(bg);
     const int wantedRow = std::clamp(frame.cursorRow(), 1, rows);
     const int wantedColumn = std::min(frame.cursorColumn(), columns_);
@@ -206,6 +254,8 @@ std::string ModelTerminal::differenceFrom(const terminal::TextScreen& frame) con
         return visible ? "cursor visible" : "cursor hidden";
     if (visible && shape != (frame.textCursor() == terminal::TextCursor::Tall ? "2 " : "4 "))
         return "cursor shape " + shape;
+    if (cursorColour_ && visible && cursorColourSet != exactCode(frame.foreground() & 15))
+        return "cursor colour " + std::to_string(cursorColourSet - kExact);
     for (int r = 1; r <= rows_; ++r)
         for (int c = 1; c <= columns_; ++c) {
             Shown seen = at(r, c);
@@ -215,7 +265,7 @@ std::string ModelTerminal::differenceFrom(const terminal::TextScreen& frame) con
                 continue;
             }
             const terminal::Cell& cell = frame.cell(r, c);
-            Shown wanted{"", fgCode(cell.fg & 15), bgCode(cell.bg & 15)};
+            Shown wanted{"", fgOf(cell.fg & 15), bgOf(cell.bg & 15)};
             text::cp852::appendUtf8(wanted.glyph, text::cp852::toUnicode(cell.ch));
             if (cell.ch == ' ') seen.fg = wanted.fg;  // a blank shows no foreground
             if (seen != wanted)

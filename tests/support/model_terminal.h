@@ -19,12 +19,16 @@ class ModelTerminal {
 public:
     struct Shown {
         std::string glyph = " ";
-        int fg = 0;  // SGR code; 0: the terminal's default colour
+        int fg = 0;  // SGR code, or kExact plus 0xRRGGBB; 0: the terminal's default colour
         int bg = 0;
         bool operator==(const Shown&) const = default;
     };
 
-    ModelTerminal(int rows, int columns, bool backgroundColorErase);
+    static constexpr int kExact = 1 << 24;
+    // `exactColours`: the frames are to show in the PC palette's 24-bit values;
+    // `cursorColour`: a shown cursor in the frame's foreground (OSC 12).
+    ModelTerminal(int rows, int columns, bool backgroundColorErase, bool exactColours = false,
+                  bool cursorColour = false);
 
     // Plays the bytes; false at the first error, which error() then names.
     bool apply(std::string_view bytes);
@@ -47,12 +51,14 @@ public:
     bool visible = true;
     bool wrapPending = false;
     std::string shape;
+    int cursorColourSet = 0;  // kExact plus 0xRRGGBB; 0: the terminal's own
 
 private:
     int index(int r, int c) const { return (r - 1) * columns_ + (c - 1); }
     bool fail(std::string what);
     bool control(std::string_view bytes, std::size_t& i);
     bool sequence(std::string_view params, char final);
+    bool osc(std::string_view text);
     bool put(std::string glyph);
     bool lineFeed();
     void scroll(int lines);
@@ -60,6 +66,8 @@ private:
 
     const int rows_, columns_;
     const bool backgroundColorErase_;
+    const bool exactColours_;
+    const bool cursorColour_;
     std::vector<Shown> cells_;
     int top_ = 1, bottom_;
     std::map<std::string, int> seen_;

@@ -97,6 +97,60 @@ TEST(KeyDecoderSequences, EveryKnownForm) {
     });
 }
 
+// st outside keypad mode sends editing controls for its editing keys; each
+// is one key, and the same letters with other parameters stay unknown.
+TEST(KeyDecoderSequences, StsEditingControlsAreItsEditingKeys) {
+    const Key other = key(KeyCode::Other);
+    expectCases({
+        {"\x1b[4h", {key(KeyCode::Insert)}},
+        {"\x1b[4l", {key(KeyCode::Insert)}},  // Shift+Ins
+        {"\x1b[L", {key(KeyCode::Insert)}},   // Ctrl+Ins
+        {"\x1b[P", {key(KeyCode::Delete)}},
+        {"\x1b[2K", {key(KeyCode::Delete)}},  // Shift+Del
+        {"\x1b[J", {key(KeyCode::CtrlEnd)}},
+        {"\x1b[K", {key(KeyCode::End)}},    // Shift+End
+        {"\x1b[2J", {key(KeyCode::Home)}},  // Shift+Home
+        {"\x1b[4h1\x1b[P\x1b[J", {key(KeyCode::Insert), ch('1'), key(KeyCode::Delete), key(KeyCode::CtrlEnd)}},
+        {"\x1b[?4h", {other}},
+        {"\x1b[3h", {other}},
+        {"\x1b[1;2P", {other}},  // Shift+F1
+        {"\x1b[5P", {other}},
+        {"\x1b[1J", {other}},
+        {"\x1b[3K", {other}},
+    });
+}
+
+// With the terminal in normal cursor-key mode every terminal's arrows come
+// as ESC [ D and ESC [ C; PuTTY's Ctrl+arrows then come as ESC O D and ESC O C.
+TEST(KeyDecoderSequences, InNormalCursorKeyModeTheSs3ArrowsArePuttysCtrlArrows) {
+    struct NormalCase {
+        std::string bytes;
+        std::vector<Key> normal;   // after setCursorKeysNormal
+        std::vector<Key> unknown;  // as decoded without it (application mode possible)
+    };
+    const Key left = key(KeyCode::Left), right = key(KeyCode::Right);
+    const NormalCase cases[] = {
+        {"\x1bOD", {key(KeyCode::CtrlLeft)}, {left}},
+        {"\x1bOC", {key(KeyCode::CtrlRight)}, {right}},
+        {"\x1b[D\x1b[C", {left, right}, {left, right}},
+        {"\x1b[1;5D", {key(KeyCode::CtrlLeft)}, {key(KeyCode::CtrlLeft)}},
+        {"\x1bOd\x1bOc",
+         {key(KeyCode::CtrlLeft), key(KeyCode::CtrlRight)},
+         {key(KeyCode::CtrlLeft), key(KeyCode::CtrlRight)}},
+        {"\x1bOH\x1bOF", {key(KeyCode::Home), key(KeyCode::End)}, {key(KeyCode::Home), key(KeyCode::End)}},
+        {"\x1bO2D", {left}, {left}},  // Shift: the plain key either way
+        {"\x1bOA", {key(KeyCode::Other)}, {key(KeyCode::Other)}},
+    };
+    for (const NormalCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        KeyDecoder normal;
+        normal.setCursorKeysNormal(true);
+        EXPECT_EQ(decode(normal, c.bytes), c.normal);
+        KeyDecoder unknown;
+        EXPECT_EQ(decode(unknown, c.bytes), c.unknown);
+    }
+}
+
 TEST(KeyDecoderSequences, CtrlModifiersGiveTheCtrlFormOthersThePlainKey) {
     expectCases({
         {"\x1b[1;6D", {key(KeyCode::CtrlLeft)}},

@@ -79,10 +79,13 @@ private:
 struct TerminalCase {
     int rows, columns;
     bool erasesInBackground;
+    bool exactColours = false;
+    bool cursorColour = false;
 };
 
 void PrintTo(const TerminalCase& t, std::ostream* out) {
-    *out << t.rows << " x " << t.columns << (t.erasesInBackground ? ", erasing in colour" : "");
+    *out << t.rows << " x " << t.columns << (t.erasesInBackground ? ", erasing in colour" : "")
+         << (t.exactColours ? ", 24-bit colour" : "") << (t.cursorColour ? ", cursor colour" : "");
 }
 
 class PresenterReplay : public ::testing::TestWithParam<TerminalCase> {};
@@ -93,8 +96,10 @@ TEST_P(PresenterReplay, TheTerminalAlwaysShowsTheLastFrame) {
     options.terminalRows = t.rows;
     options.terminalColumns = t.columns;
     options.backgroundColorErase = t.erasesInBackground;
+    options.exactColours = t.exactColours;
+    options.cursorColour = t.cursorColour;
     FrameMaker maker(static_cast<unsigned>(t.rows * 1000 + t.columns * 10 + t.erasesInBackground));
-    ModelTerminal shown(t.rows, t.columns, t.erasesInBackground);
+    ModelTerminal shown(t.rows, t.columns, t.erasesInBackground, t.exactColours, t.cursorColour);
     TextScreen last;
     TextCursor shape = TextCursor::Hidden;
     for (int frame = 0; frame < 3000; ++frame) {
@@ -122,11 +127,13 @@ TEST_P(PresenterReplay, TheTerminalAlwaysShowsTheLastFrame) {
 INSTANTIATE_TEST_SUITE_P(Terminals, PresenterReplay,
                          ::testing::Values(TerminalCase{25, 80, true}, TerminalCase{25, 80, false},
                                            TerminalCase{24, 80, true}, TerminalCase{24, 80, false},
-                                           TerminalCase{30, 100, true}, TerminalCase{26, 81, false}),
+                                           TerminalCase{30, 100, true}, TerminalCase{26, 81, false},
+                                           TerminalCase{25, 80, true, true, true}, TerminalCase{26, 81, false, true}),
                          [](const auto& info) {
                              const TerminalCase& t = info.param;
                              return std::to_string(t.rows) + "x" + std::to_string(t.columns) +
-                                    (t.erasesInBackground ? "Erasing" : "Plain");
+                                    (t.erasesInBackground ? "Erasing" : "Plain") + (t.exactColours ? "Exact" : "") +
+                                    (t.cursorColour ? "CursorColour" : "");
                          });
 
 }  // namespace

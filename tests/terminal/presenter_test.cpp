@@ -91,6 +91,39 @@ TEST(PresenterColours, MapsThePcPaletteToAnsi) {
     }
 }
 
+// Where the terminal draws 24-bit colour, the PC palette's own values: the
+// game's two pairs and the rest of the palette.
+TEST(PresenterColours, GivesThePcPalettesExactValuesWhereTheTerminalDrawsThem) {
+    struct ExactCase {
+        int fg, bg;
+        std::string sgr;
+    };
+    const ExactCase cases[] = {
+        {15, 1, "38;2;255;255;255;48;2;0;0;170"},
+        {13, 1, "38;2;255;85;255;48;2;0;0;170"},
+        {6, 0, "38;2;170;85;0;48;2;0;0;0"},
+        {8, 7, "38;2;85;85;85;48;2;170;170;170"},
+    };
+    PresentOptions exact = terminal(1, 1);
+    exact.exactColours = true;
+    for (const ExactCase& c : cases) {
+        TextScreen next;
+        next.setColors(static_cast<std::uint8_t>(c.fg), static_cast<std::uint8_t>(c.bg));
+        next.clearScreen();
+        EXPECT_EQ(presentFrame(nullptr, next, exact), kRedrawPrefix + "\x1b[" + c.sgr + "m \r") << c.fg << "/" << c.bg;
+    }
+    // A change of one colour sends that one alone, as with palette codes.
+    const TextScreen menu = menuScreen();
+    TextScreen next = menu;
+    next.setColors(terminal::kBrightWhite, terminal::kBlue);
+    next.writeText("!");
+    exact = PresentOptions{};
+    exact.exactColours = true;
+    const std::string out = presentFrame(&menu, next, exact);
+    EXPECT_NE(out.find("\x1b[38;2;255;255;255m!"), std::string::npos) << ::testing::PrintToString(out);
+    EXPECT_EQ(out.find("48;2"), std::string::npos) << ::testing::PrintToString(out);
+}
+
 struct ChangeCase {
     const char* name;
     std::function<void(TextScreen&)> change;
@@ -361,6 +394,43 @@ TEST(PresenterCursor, SendsTheShapeOnlyWhenItChangesAcrossHiddenStretches) {
     EXPECT_EQ(presentFrame(&hidden, shown, PresentOptions{}), "\x1b[2 q\x1b[?25h");
     shape = TextCursor::Tall;
     EXPECT_NE(presentFrame(nullptr, shown, PresentOptions{}, &shape).find("\x1b[2 q"), std::string::npos);
+}
+
+// A terminal that ignores shape sequences gets none, but the cursor still
+// shows and hides.
+TEST(PresenterCursor, NoShapeWhereTheTerminalIgnoresShapes) {
+    TextScreen tall = menuScreen();
+    tall.setTextCursor(TextCursor::Tall);
+    TextScreen hidden = tall;
+    hidden.setTextCursor(TextCursor::Hidden);
+    PresentOptions shapeless;
+    shapeless.cursorShapes = false;
+    TextCursor shape = TextCursor::Hidden;
+    const std::string full = presentFrame(nullptr, tall, shapeless, &shape);
+    EXPECT_EQ(full.find(" q"), std::string::npos);
+    EXPECT_TRUE(full.ends_with("\x1b[?25h"));
+    EXPECT_EQ(presentFrame(&tall, hidden, shapeless, &shape), "\x1b[?25l");
+    EXPECT_EQ(presentFrame(&hidden, tall, shapeless, &shape), "\x1b[?25h");
+}
+
+// The cursor colour goes out whenever the cursor is shown, or its colour
+// changes while it shows; never without the option.
+TEST(PresenterCursor, ColoursTheCursorInTheFramesForegroundWhenShown) {
+    TextScreen shown = menuScreen();
+    shown.setTextCursor(TextCursor::Shown);
+    TextScreen hidden = shown;
+    hidden.setTextCursor(TextCursor::Hidden);
+    TextScreen white = shown;
+    white.setColors(terminal::kBrightWhite, terminal::kBlue);
+    PresentOptions coloured;
+    coloured.cursorColour = true;
+    TextCursor shape = TextCursor::Shown;
+    EXPECT_EQ(presentFrame(&hidden, shown, coloured, &shape), "\x1b]12;#ff55ff\a\x1b[?25h");
+    EXPECT_EQ(presentFrame(&shown, shown, coloured, &shape), "");
+    EXPECT_EQ(presentFrame(&shown, white, coloured, &shape), "\x1b[97m\x1b]12;#ffffff\a");
+    EXPECT_EQ(presentFrame(&white, hidden, coloured, &shape), "\x1b[95m\x1b[?25l");
+    EXPECT_NE(presentFrame(nullptr, shown, coloured, &shape).find("\x1b]12;#ff55ff\a"), std::string::npos);
+    EXPECT_EQ(presentFrame(nullptr, shown, PresentOptions{}, &shape).find("\x1b]"), std::string::npos);
 }
 
 struct GlyphCase {

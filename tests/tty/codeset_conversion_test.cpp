@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/window_sequences.h"
 #include "text/cp852.h"
 
 namespace {
@@ -79,3 +80,40 @@ TEST(CodesetConversion, NoTablesWhereTheyWouldNotHelp) {
 }
 
 }  // namespace
+
+// The too-small notice goes through the presenter's table: the codeset's own
+// letters and ×, and the old ASCII text where there is no table.
+TEST(CodesetConversion, TheTooSmallNoticeKeepsItsLettersWhereTheCodesetHasThem) {
+    struct Case {
+        const char* codeset;  // null: no table (the C locale)
+        std::string_view first, second;
+    };
+    const Case cases[] = {
+        {"ISO-8859-2", "Okno je p\xF8\xEDli\xB9 mal\xE9.",
+         "Zv\xECt\xB9"
+         "ete je pros\xEDm alespo\xF2 na 80 \xD7 24 znak\xF9."},
+        {"CP1250", "Okno je p\xF8\xEDli\x9A mal\xE9.",
+         "Zv\xECt\x9A"
+         "ete je pros\xEDm alespo\xF2 na 80 \xD7 24 znak\xF9."},
+        {"CP852", "Okno je p\xFD\xA1li\xE7 mal\x82.",
+         "Zv\xD8t\xE7"
+         "ete je pros\xA1m alespo\xE5 na 80 \x9E 24 znak\x85."},
+        {nullptr, terminal::tooSmallNotice(false).first, terminal::tooSmallNotice(false).second},
+    };
+    ASSERT_TRUE(text::cp852::fromUtf8(terminal::tooSmallNotice(true).first));
+    ASSERT_TRUE(text::cp852::fromUtf8(terminal::tooSmallNotice(true).second));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codeset ? c.codeset : "ASCII");
+        std::optional<SingleByteCodeset> tables;
+        if (c.codeset) {
+            tables = singleByteCodeset(c.codeset);
+            ASSERT_TRUE(tables);
+        }
+        terminal::PresentOptions options;
+        options.utf8 = false;
+        options.singleByteOutput = tables ? &tables->output : nullptr;
+        EXPECT_EQ(terminal::tooSmallScreen(options),
+                  "\x1b[?25l\x1b[0m\x1b[H\x1b[2J" + std::string(c.first) + "\r\n" + std::string(c.second));
+    }
+    EXPECT_EQ(terminal::tooSmallScreen(terminal::PresentOptions{}), terminal::tooSmallScreen(true));
+}

@@ -120,6 +120,14 @@ void useAsStandardStreams(int user) {
     setrlimit(RLIMIT_CORE, &none);
 }
 
+// The way out the game sends under that TERM, with the emulator's own
+// variables as they are.
+std::string xtermLeave() {
+    const auto environment = tty::terminalEnvironment("xterm", std::getenv("VTE_VERSION"),
+                                                      std::getenv("KONSOLE_VERSION"), std::getenv("XTERM_VERSION"));
+    return terminal::leaveSequence(tty::cursorReset(tty::terminalFamily(environment)));
+}
+
 class PosixTerminalProcess : public ::testing::Test {
 protected:
     void SetUp() override { alarm(30); }  // a wait for a stop that never comes fails the test
@@ -127,7 +135,7 @@ protected:
 
     void expectGivenBack() {
         const std::string out = pty_.output();
-        EXPECT_TRUE(out.ends_with(terminal::leaveSequence())) << ::testing::PrintToString(out);
+        EXPECT_TRUE(out.ends_with(xtermLeave())) << ::testing::PrintToString(out);
         termios after{};
         ASSERT_EQ(tcgetattr(pty_.user(), &after), 0);
         EXPECT_TRUE(testing_pty::sameModes(after, pty_.original()));

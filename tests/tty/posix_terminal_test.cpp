@@ -80,10 +80,119 @@ TEST(PosixTerminalStartUp, UnsetLocaleFallsBackToTheNameOfTheFirstSetVariable) {
 }
 
 TEST(PosixTerminalStartUp, ErasesInColourOnlyOnTerminalsKnownToDoSo) {
-    for (const char* term : {"xterm", "xterm-256color", "tmux-256color", "rxvt-unicode", "linux"})
+    for (const char* term :
+         {"xterm", "xterm-256color", "tmux-256color", "rxvt-unicode", "linux", "st-256color", "mlterm"})
         EXPECT_TRUE(tty::erasesInBackgroundColor(term)) << term;
     for (const char* term : {"screen", "screen-256color", "vt100", "dumb", "", static_cast<const char*>(nullptr)})
         EXPECT_FALSE(tty::erasesInBackgroundColor(term)) << (term ? term : "(unset)");
+}
+
+// Each family's cursor reset is what that terminal takes as its own shape:
+// `CSI 0 SP q` would leave xterm, rxvt-unicode and mlterm blinking.
+TEST(PosixTerminalStartUp, EachFamilyGetsItsOwnCursorResetAndErase) {
+    struct Case {
+        const char* term;
+        const char* vte;
+        const char* konsole;
+        const char* xterm;
+        std::string_view family;
+        bool erases;
+        std::string_view shapeReset;
+        bool shapes;
+    };
+    constexpr std::string_view steady = "\x1b[2 q", byDefault = "\x1b[0 q";
+    const Case cases[] = {
+        {"xterm-256color", nullptr, nullptr, "379", "xterm", true, steady, true},
+        {"xterm", nullptr, nullptr, nullptr, "xterm", true, steady, true},  // qterminal, PuTTY, ssh
+        {"xterm-256color", "7000", nullptr, nullptr, "VTE", true, byDefault, true},
+        {"xterm-256color", nullptr, "221202", nullptr, "Konsole", true, byDefault, true},
+        // Two announcements: one was inherited, so neither is trusted.
+        {"xterm-256color", "7000", nullptr, "379", "xterm", true, steady, true},
+        {"rxvt-unicode-256color", "7000", nullptr, nullptr, "rxvt-unicode", true, steady, true},
+        {"mlterm", nullptr, nullptr, nullptr, "mlterm", true, steady, true},
+        {"st-256color", nullptr, nullptr, nullptr, "st", true, byDefault, true},
+        {"st", nullptr, nullptr, nullptr, "st", true, byDefault, true},
+        {"xterm-kitty", nullptr, nullptr, nullptr, "kitty", true, byDefault, true},
+        {"alacritty", nullptr, nullptr, nullptr, "alacritty", true, byDefault, true},
+        {"foot", nullptr, nullptr, nullptr, "foot", true, byDefault, true},
+        {"tmux-256color", nullptr, nullptr, "379", "tmux", true, byDefault, true},
+        {"putty-256color", nullptr, nullptr, nullptr, "PuTTY", true, "", false},
+        {"linux", nullptr, nullptr, nullptr, "Linux", true, byDefault, true},
+        {"screen-256color", nullptr, nullptr, "379", "other", false, byDefault, true},
+        {"stterm", nullptr, nullptr, nullptr, "other", false, byDefault, true},  // not st's name
+        {"vt100", nullptr, nullptr, nullptr, "other", false, byDefault, true},
+        {nullptr, nullptr, nullptr, nullptr, "other", false, byDefault, true},
+    };
+    for (const Case& c : cases) {
+        const tty::TerminalFamily& family =
+            tty::terminalFamily(tty::terminalEnvironment(c.term, c.vte, c.konsole, c.xterm));
+        SCOPED_TRACE(c.term ? c.term : "(unset)");
+        EXPECT_EQ(family.name, c.family);
+        EXPECT_EQ(family.erasesInBackground, c.erases);
+        EXPECT_EQ(family.cursorShapeReset, c.shapeReset);
+        EXPECT_EQ(family.cursorShapes, c.shapes);
+    }
+}
+
+// Exact colours where the family draws them, or COLORTERM says so of a
+// family that may; never on GNU screen or a terminal not known.
+TEST(PosixTerminalStartUp, ExactColoursWhereTheTerminalDrawsThem) {
+    struct Case {
+        const char* term;
+        const char* xtermVersion;
+        std::string_view colorTerm;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"xterm-256color", "379", "", true},
+        {"xterm-256color", nullptr, "", false},  // the bench's, qterminal's, an ssh session's
+        {"xterm-256color", nullptr, "truecolor", true},
+        {"xterm", nullptr, "24bit", true},
+        {"xterm", nullptr, "yes", false},
+        {"alacritty", nullptr, "", true},
+        {"xterm-kitty", nullptr, "", true},
+        {"st-256color", nullptr, "", true},
+        {"tmux-256color", nullptr, "", false},
+        {"tmux-256color", nullptr, "truecolor", true},
+        {"rxvt-unicode-256color", nullptr, "", false},
+        {"screen-256color", nullptr, "truecolor", false},
+        {"linux", nullptr, "truecolor", false},
+        {"vt100", "379", "truecolor", false},
+    };
+    for (const Case& c : cases) {
+        tty::TerminalEnvironment environment = tty::terminalEnvironment(c.term, nullptr, nullptr, c.xtermVersion);
+        environment.colorTerm = c.colorTerm;
+        EXPECT_EQ(tty::drawsExactColours(environment), c.exact) << c.term << " COLORTERM=" << c.colorTerm;
+    }
+}
+
+// A cursor colour only where OSC 112 gives the terminal's own back.
+TEST(PosixTerminalStartUp, ACursorColourOnlyWhereItCanBeGivenBack) {
+    struct Case {
+        const char* term;
+        const char* vte;
+        const char* xterm;
+        bool coloured;
+    };
+    const Case cases[] = {
+        {"xterm-256color", nullptr, "379", true},
+        {"xterm-256color", "7000", nullptr, true},
+        {"xterm-kitty", nullptr, nullptr, true},
+        {"alacritty", nullptr, nullptr, true},
+        {"foot", nullptr, nullptr, true},
+        {"xterm-256color", nullptr, nullptr, false},
+        {"rxvt-unicode", nullptr, nullptr, false},
+        {"mlterm", nullptr, nullptr, false},
+        {"st-256color", nullptr, nullptr, false},
+        {"tmux-256color", nullptr, "379", false},
+        {"putty-256color", nullptr, nullptr, false},
+        {"screen", nullptr, "379", false},
+    };
+    for (const Case& c : cases) {
+        const tty::TerminalFamily& family =
+            tty::terminalFamily(tty::terminalEnvironment(c.term, c.vte, nullptr, c.xterm));
+        EXPECT_EQ(family.cursorColourReset, c.coloured ? "\x1b]112\a" : "") << c.term;
+    }
 }
 
 TEST(PosixTerminalStartUp, RefusesWithoutAUsableTerminal) {
@@ -184,6 +293,41 @@ TEST_F(PosixTerminalOnPty, RawWhileOpenThenTheFinalScreenAndTheUsersModes) {
     EXPECT_EQ(output(), "");
 }
 
+// The shapes and their reset follow the family, from the first frame to
+// the way out.
+TEST_F(PosixTerminalOnPty, TheCursorShapeGoesAsTheFamilyTakesIt) {
+    struct Case {
+        const char* term;
+        std::string_view tall;  // what a typed answer in insert mode sends
+        std::string_view reset;
+    };
+    for (const Case& c : {Case{"xterm", "\x1b[2 q", "\x1b[2 q"}, Case{"st-256color", "\x1b[2 q", "\x1b[0 q"},
+                          Case{"putty", "", ""}, Case{"xterm-kitty", "\x1b[2 q", "\x1b[0 q\x1b]112\a"}}) {
+        SCOPED_TRACE(c.term);
+        terminal_.reset();
+        terminal_.emplace(user_, user_,
+                          PosixTerminal::Traits{.utf8 = true,
+                                                .family = tty::terminalFamily(
+                                                    tty::terminalEnvironment(c.term, nullptr, nullptr, nullptr))});
+        terminal_->open();
+        TextScreen typing = screen_;
+        typing.setTextCursor(terminal::TextCursor::Tall);
+        type("x");
+        EXPECT_EQ(terminal_->waitForKeyPress(typing), terminal::Key::character('x'));
+        terminal_->close(typing);
+        const std::string sent = output();
+        EXPECT_TRUE(sent.ends_with(terminal::leaveSequence(c.reset))) << ::testing::PrintToString(sent);
+        const std::size_t shapes = std::count(sent.begin(), sent.end(), 'q');
+        EXPECT_EQ(shapes, c.tall.empty() ? 0u : 2u) << ::testing::PrintToString(sent);
+        if (!c.tall.empty()) {
+            EXPECT_NE(sent.find(c.tall), std::string::npos);
+        }
+        // The cursor in the frame's foreground only where its own comes back.
+        const bool coloured = sent.find("\x1b]12;#aaaaaa\a") != std::string::npos;
+        EXPECT_EQ(coloured, c.reset.ends_with("\x1b]112\a")) << ::testing::PrintToString(sent);
+    }
+}
+
 TEST_F(PosixTerminalOnPty, KeysTypedBeforeTheStartComeFirstAndCtrlSArrives) {
     type("1\r");  // a line, so the pty reports it readable
     pollfd fd{user_, POLLIN, 0};
@@ -196,6 +340,17 @@ TEST_F(PosixTerminalOnPty, KeysTypedBeforeTheStartComeFirstAndCtrlSArrives) {
     const std::deque<Key> expected{Key::character('0'), Key::character('1'), Key{KeyCode::Enter}, Key{KeyCode::Other},
                                    Key{KeyCode::Left}};
     EXPECT_EQ(keys, expected);
+}
+
+// The game sets normal cursor-key mode, so the SS3 arrows it reads after that
+// are PuTTY's Ctrl+arrows; st's editing controls are its editing keys.
+TEST_F(PosixTerminalOnPty, NormalCursorKeysAreSetAndPuttysAndStsKeysRead) {
+    terminal_->open();
+    EXPECT_NE(output().find("\x1b[?1l"), std::string::npos);
+    type("\x1b[D\x1bOD\x1bOC\x1b[4h\x1b[P\x1b[J");
+    for (KeyCode expected :
+         {KeyCode::Left, KeyCode::CtrlLeft, KeyCode::CtrlRight, KeyCode::Insert, KeyCode::Delete, KeyCode::CtrlEnd})
+        EXPECT_EQ(terminal_->waitForKeyPress(screen_).code, expected);
 }
 
 TEST_F(PosixTerminalOnPty, ALoneEscTypedBeforeAWaitIsAWaitingKey) {
@@ -364,7 +519,9 @@ TEST_F(PosixTerminalOnPty, RunGivesTheTerminalBackAfterAnUnexpectedError) {
         unsetenv("TERM");
 
     EXPECT_EQ(status, 70);
-    EXPECT_TRUE(output().ends_with(terminal::leaveSequence()));
+    const auto environment = tty::terminalEnvironment("xterm", std::getenv("VTE_VERSION"),
+                                                      std::getenv("KONSOLE_VERSION"), std::getenv("XTERM_VERSION"));
+    EXPECT_TRUE(output().ends_with(terminal::leaveSequence(tty::cursorReset(tty::terminalFamily(environment)))));
     termios after{};
     ASSERT_EQ(tcgetattr(user_, &after), 0);
     EXPECT_TRUE(sameModes(after, original_));
