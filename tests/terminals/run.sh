@@ -58,8 +58,9 @@ done
 xdpyinfo >/dev/null 2>&1 || { echo "terminals: Xvfb did not answer" >&2; exit 1; }
 
 # The shell script each terminal runs: the cursor style asked for (DECRQSS)
-# before and after the game, the game under script(1), which records the bytes
-# it writes, then a wait for the last screenshot.
+# before and after the game, the same prompt on the last row before and after
+# it for the cursor's pictures, the game under script(1), which records the
+# bytes it writes.
 cat >"$ROOT/session.sh" <<'SESSION'
 #!/bin/sh
 cd "$WORK"
@@ -71,15 +72,22 @@ ask_cursor() {
     cat >"$1"
     stty "$saved"
 }
+await() {
+    i=0
+    while [ ! -e "$1" ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done
+}
 ask_cursor cursor.before
 env >environment
+printf '\033[2J\033[25;1H> '
 touch ready
+await pictured
 SHELL=/bin/sh script -q -f -e -c "$GAME" game.bytes
 echo $? >status
 ask_cursor cursor.after
+# The game leaves the cursor at the start of the blank last row.
+printf '> '
 touch ended
-i=0
-while [ ! -e quit ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
+await quit
 SESSION
 
 # The command line that opens each terminal at 80 x 25 running the session.
@@ -127,6 +135,17 @@ exists() { [[ -e $1 ]]; }
 keys() { xdotool key --delay 60 "$@"; }
 shot() { xwd -root -silent | convert xwd:- "png:$1"; }
 
+# The distinct pictures of the last row's first cells, the cursor behind the
+# prompt among them, over two seconds: one when it is steady, two when it blinks.
+cursor_pictures() {
+    local height=$((WIN_H / 25)) width=$((WIN_W / 8)) frame
+    for frame in 1 2 3 4 5 6 7 8; do
+        xwd -root -silent | convert xwd:- -crop "${width}x$height+$WIN_X+$((WIN_Y + WIN_H - height))" +repage rgb:- |
+            md5sum | cut -c1-12
+        sleep 0.2
+    done | sort -u | tr '\n' ' '
+}
+
 # cell ROW FIRST LAST: "background foreground contrast" of those cells.
 cell() {
     /usr/bin/python3 "$HERE/cell_colours.py" "$WORK/menu.png" "$WIN_X" "$WIN_Y" "$WIN_W" "$WIN_H" 25 80 "$@"
@@ -151,6 +170,10 @@ play() {
     WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
     xdotool mousemove --window "$window" 20 20
     xdotool windowfocus "$window" 2>/dev/null || true
+    sleep 0.5
+    local pictures_before pictures_after
+    pictures_before=$(cursor_pictures)
+    touch "$WORK/pictured"
 
     wait_for "the title screen" written_more "E S T R A N Z O" 0 || return
     keys Home
@@ -178,6 +201,8 @@ play() {
     keys 1 0 Return
     wait_for "the game to end" exists "$WORK/ended" || return
     [[ $(cat "$WORK/status") == 0 ]] || problem "exit status $(cat "$WORK/status")"
+    sleep 0.5
+    pictures_after=$(cursor_pictures)
 
     # The cursor: as the terminal itself reports it, where it answers, and
     # the last shape the game sent, as the family table says.
@@ -185,6 +210,9 @@ play() {
     before=$(cat -v "$WORK/cursor.before")
     after=$(cat -v "$WORK/cursor.after")
     [[ $before == "$after" ]] || problem "cursor style before the game '$before', after it '$after'"
+    # Shape, colour and blinking as drawn: the same pictures before and after.
+    [[ $pictures_before == "$pictures_after" ]] ||
+        problem "the cursor looks otherwise after the game: pictures $pictures_before-> $pictures_after"
     last=$(grep -aoE $'\e\\[[0-9] q' "$WORK/game.bytes" | tail -n 1 | tr -dc 0-9)
     [[ $last == "$(expected_shape_reset "$TERMINAL")" ]] ||
         problem "the last cursor shape sent is '$last', expected $(expected_shape_reset "$TERMINAL")"
@@ -201,7 +229,7 @@ play() {
     read -r bg fg ratio <<<"$title"
     [[ $fg == ffffff ]] || problem "the title is #$fg, not white"
     echo "$TERMINAL: TERM=$(sed -n 's/^TERM=//p' "$WORK/environment"), cursor reply '$before' -> '$after'," \
-        "last shape $last, entry $entry, title $title"
+        "last shape $last, cursor pictures $pictures_before, entry $entry, title $title"
 
     touch "$WORK/quit"
     wait_for "the terminal to close" terminal_gone || true
