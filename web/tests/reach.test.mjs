@@ -53,6 +53,39 @@ async function waitUntilKept(game) {
   });
 }
 
+test('after one visit a deeper address gets the server\'s answer, or a plain 404 offline, never the page; the worker takes the loaded files from the HTTP cache', async () => {
+  const folder = siteCopy();
+  const log = [];
+  const server = await serveSite(folder, { log });
+  const context = await browser.newContext();
+  const game = await GamePage.open(context, server.url);
+  const title = await game.rows();
+  await waitUntilKept(game);
+  // What the page loaded before it registered the worker is in the HTTP cache:
+  // the worker's install revalidates it (304) rather than fetching it again.
+  const registered = log.findIndex(([path]) => path === '/service-worker.js');
+  assert.ok(registered > 0, 'the worker was fetched');
+  const loaded = new Set(log.slice(0, registered).filter(([, status]) => status === 200).map(([path]) => path));
+  assert.ok(loaded.has('/') && loaded.has('/estranzo.wasm'), [...loaded].join());
+  const again = log.slice(registered).filter(([path, status]) => status === 200 && loaded.has(path)).map(([path]) => path);
+  assert.deepEqual(again, [], 'no file the page had loaded comes a second time');
+
+  const deeper = new URL('a/b', server.url).href;
+  const online = await game.page.goto(deeper);
+  assert.equal(online.status(), 404);
+  assert.ok(!(await game.page.content()).includes('xterm'), 'not the page');
+  await server.close();
+  const offline = await game.page.goto(deeper);
+  assert.equal(offline.status(), 404);
+  assert.equal((await game.page.locator('body').innerText()).trim(), 'Nenalezeno.');
+  // The page's own address, with a query or by name, still starts from the cache.
+  for (const address of ['?x=1', 'index.html']) {
+    await game.load(() => game.page.goto(new URL(address, server.url).href));
+    assert.deepEqual(await game.rows(), title, address);
+  }
+  await context.close();
+});
+
 test('after one visit the game starts with the server stopped, help included, and a new build replaces the old cache', async () => {
   const folder = siteCopy();
   let server = await serveSite(folder);
