@@ -49,6 +49,15 @@ foreach(size 192 512)
   list(APPEND ESTRANZO_SITE_EXTRAS ${ESTRANZO_SITE}/icon-${size}.png)
 endforeach()
 
+add_custom_command(OUTPUT ${ESTRANZO_SITE}/icon-maskable-512.png
+  COMMAND ${CMAKE_COMMAND} -DICON=${ESTRANZO_ICON} -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/icon-maskable.svg
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/build_steps/make_maskable_icon.cmake
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ESTRANZO_SITE}
+  COMMAND ${ESTRANZO_RSVG_CONVERT} --width=512 --height=512 --output=${ESTRANZO_SITE}/icon-maskable-512.png
+    ${CMAKE_CURRENT_BINARY_DIR}/icon-maskable.svg
+  DEPENDS ${ESTRANZO_ICON} ${CMAKE_CURRENT_SOURCE_DIR}/build_steps/make_maskable_icon.cmake)
+list(APPEND ESTRANZO_SITE_EXTRAS ${ESTRANZO_SITE}/icon-maskable-512.png)
+
 # The help: the page's own Czech part and the manual pages, Czech and English, made HTML by groff.
 add_custom_command(OUTPUT ${ESTRANZO_SITE}/help.html
   COMMAND ${CMAKE_COMMAND} -DGROFF=${ESTRANZO_GROFF} -DPRECONV=${ESTRANZO_PRECONV}

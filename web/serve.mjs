@@ -93,6 +93,19 @@ async function inside(realBase, path) {
   }
 }
 
+// The policy the page runs under (the README gives it to hosts): scripts only
+// from the site, wasm compiled, no inline script; styles inline too, as xterm.js
+// and the help set them; no framing, no referrer.
+export const POLICY = [
+  "default-src 'self'",
+  "script-src 'self' 'wasm-unsafe-eval'",
+  "style-src 'self' 'unsafe-inline'",
+  "object-src 'none'",
+  "base-uri 'none'",
+  "form-action 'none'",
+  "frame-ancestors 'none'",
+].join('; ');
+
 const LIMITS = {
   headersMs: 10_000,
   requestMs: 30_000,
@@ -110,6 +123,9 @@ export async function serveSite(root, { port = 0, limits = {}, log = null } = {}
   const server = createServer({ headersTimeout: headersMs, requestTimeout: requestMs, keepAliveTimeout: idleMs,
     connectionsCheckingInterval: Math.min(headersMs, 1000) }, async (request, response) => {
     response.setHeader('X-Content-Type-Options', 'nosniff');
+    response.setHeader('Content-Security-Policy', POLICY);
+    response.setHeader('Referrer-Policy', 'no-referrer');
+    response.setHeader('X-Frame-Options', 'DENY');
     if (log) response.on('finish', () => log.push([new URL(request.url, 'http://127.0.0.1').pathname, response.statusCode]));
     // A page on another name that resolves here (DNS rebinding) must not read the site.
     if (!hosts.has((request.headers.host ?? '').toLowerCase())) {

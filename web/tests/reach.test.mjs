@@ -135,6 +135,42 @@ test('after one visit the game starts with the server stopped, help included, an
   await context.close();
 });
 
+test('the page plays under the content policy its server sends, with no violation, and the policy holds', async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    window.violations = [];
+    document.addEventListener('securitypolicyviolation', (event) => window.violations.push(`${event.violatedDirective} ${event.blockedURI}`));
+  });
+  const page = await context.newPage();
+  const response = await page.goto(site.url);
+  const headers = response.headers();
+  assert.match(headers['content-security-policy'], /script-src 'self' 'wasm-unsafe-eval';/);
+  assert.match(headers['content-security-policy'], /frame-ancestors 'none'/);
+  assert.equal(headers['referrer-policy'], 'no-referrer');
+  assert.equal(headers['x-frame-options'], 'DENY');
+  const game = new GamePage(page, site.url);
+  await game.settled();
+  await waitUntilKept(game);
+  await game.press(['F1']);
+  assert.equal((await game.rows())[1], MENU_TITLE);
+  await page.click('#help-button');
+  await page.locator('#help .manual').first().waitFor();
+  await page.click('#help .close');
+  await game.press(['1']);
+  assert.deepEqual(await page.evaluate(() => window.violations), []);
+  // The listener hears what the policy blocks: an inline script does not run.
+  const ran = await page.evaluate(() => {
+    const script = document.createElement('script');
+    script.textContent = 'window.inlineRan = true';
+    document.body.append(script);
+    return new Promise((resolve) => setTimeout(() => resolve(window.inlineRan === true), 100));
+  });
+  assert.equal(ran, false);
+  assert.deepEqual(await page.evaluate(() => window.violations.map((v) => v.split(' ')[0])), ['script-src-elem']);
+  assert.deepEqual(game.consoleErrors.filter((text) => !text.includes('Content Security Policy')), []);
+  await context.close();
+});
+
 test('the manifest and its icons are valid, and the page has a favicon, a description, a theme colour and a <noscript> text', async () => {
   const context = await browser.newContext();
   const game = await GamePage.open(context, site.url);
@@ -305,9 +341,8 @@ async function magentaBox(game) {
   const png = await element.screenshot();
   const scale = await game.page.evaluate(() => devicePixelRatio);
   return game.page.evaluate(async ([data, ratio]) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${data}`;
-    await image.decode();
+    // From bytes, not a data: address, which the page's content policy refuses as an image.
+    const image = await createImageBitmap(new Blob([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], { type: 'image/png' }));
     const canvas = new OffscreenCanvas(image.width, image.height);
     const context = canvas.getContext('2d');
     context.drawImage(image, 0, 0);
