@@ -14,6 +14,7 @@ set(ESTRANZO_SITE_EXTRAS)
 
 # The game's glue minified (its names are the closure's own), its wasm as it is.
 add_custom_command(OUTPUT ${ESTRANZO_SITE}/estranzo.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ESTRANZO_SITE}
   COMMAND ${ESTRANZO_NODE} ${ESTRANZO_TERSER} ${ESTRANZO_GLUE}/estranzo.js --compress --mangle
     --output ${ESTRANZO_SITE}/estranzo.js
   DEPENDS estranzo_web ${ESTRANZO_TERSER})
@@ -40,11 +41,22 @@ add_custom_command(OUTPUT ${ESTRANZO_SITE}/icon.svg
   DEPENDS ${ESTRANZO_ICON})
 list(APPEND ESTRANZO_SITE_EXTRAS ${ESTRANZO_SITE}/icon.svg)
 foreach(size 192 512)
+  # rsvg-convert and terser make no folder, and nothing orders them after the steps that do.
   add_custom_command(OUTPUT ${ESTRANZO_SITE}/icon-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ESTRANZO_SITE}
     COMMAND ${ESTRANZO_RSVG_CONVERT} --width=${size} --height=${size} --output=${ESTRANZO_SITE}/icon-${size}.png ${ESTRANZO_ICON}
     DEPENDS ${ESTRANZO_ICON})
   list(APPEND ESTRANZO_SITE_EXTRAS ${ESTRANZO_SITE}/icon-${size}.png)
 endforeach()
+
+add_custom_command(OUTPUT ${ESTRANZO_SITE}/icon-maskable-512.png
+  COMMAND ${CMAKE_COMMAND} -DICON=${ESTRANZO_ICON} -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/icon-maskable.svg
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/build_steps/make_maskable_icon.cmake
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ESTRANZO_SITE}
+  COMMAND ${ESTRANZO_RSVG_CONVERT} --width=512 --height=512 --output=${ESTRANZO_SITE}/icon-maskable-512.png
+    ${CMAKE_CURRENT_BINARY_DIR}/icon-maskable.svg
+  DEPENDS ${ESTRANZO_ICON} ${CMAKE_CURRENT_SOURCE_DIR}/build_steps/make_maskable_icon.cmake)
+list(APPEND ESTRANZO_SITE_EXTRAS ${ESTRANZO_SITE}/icon-maskable-512.png)
 
 # The help: the page's own Czech part and the manual pages, Czech and English, made HTML by groff.
 add_custom_command(OUTPUT ${ESTRANZO_SITE}/help.html

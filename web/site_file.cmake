@@ -8,7 +8,9 @@ function(estranzo_site_file name list)
   set(from ${CMAKE_CURRENT_SOURCE_DIR}/site/${name})
   set(to ${ESTRANZO_SITE}/${name})
   if(name MATCHES "\\.js$")
+    # terser makes no folder, and nothing orders this after a step that does.
     add_custom_command(OUTPUT ${to}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${ESTRANZO_SITE}
       COMMAND ${ESTRANZO_NODE} ${ESTRANZO_TERSER} ${from} --module --compress --mangle --output ${to}
       DEPENDS ${from} ${ESTRANZO_TERSER})
   else()

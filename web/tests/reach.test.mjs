@@ -53,6 +53,39 @@ async function waitUntilKept(game) {
   });
 }
 
+test('after one visit a deeper address gets the server\'s answer, or a plain 404 offline, never the page; the worker takes the loaded files from the HTTP cache', async () => {
+  const folder = siteCopy();
+  const log = [];
+  const server = await serveSite(folder, { log });
+  const context = await browser.newContext();
+  const game = await GamePage.open(context, server.url);
+  const title = await game.rows();
+  await waitUntilKept(game);
+  // What the page loaded before it registered the worker is in the HTTP cache:
+  // the worker's install revalidates it (304) rather than fetching it again.
+  const registered = log.findIndex(([path]) => path === '/service-worker.js');
+  assert.ok(registered > 0, 'the worker was fetched');
+  const loaded = new Set(log.slice(0, registered).filter(([, status]) => status === 200).map(([path]) => path));
+  assert.ok(loaded.has('/') && loaded.has('/estranzo.wasm'), [...loaded].join());
+  const again = log.slice(registered).filter(([path, status]) => status === 200 && loaded.has(path)).map(([path]) => path);
+  assert.deepEqual(again, [], 'no file the page had loaded comes a second time');
+
+  const deeper = new URL('a/b', server.url).href;
+  const online = await game.page.goto(deeper);
+  assert.equal(online.status(), 404);
+  assert.ok(!(await game.page.content()).includes('xterm'), 'not the page');
+  await server.close();
+  const offline = await game.page.goto(deeper);
+  assert.equal(offline.status(), 404);
+  assert.equal((await game.page.locator('body').innerText()).trim(), 'Nenalezeno.');
+  // The page's own address, with a query or by name, still starts from the cache.
+  for (const address of ['?x=1', 'index.html']) {
+    await game.load(() => game.page.goto(new URL(address, server.url).href));
+    assert.deepEqual(await game.rows(), title, address);
+  }
+  await context.close();
+});
+
 test('after one visit the game starts with the server stopped, help included, and a new build replaces the old cache', async () => {
   const folder = siteCopy();
   let server = await serveSite(folder);
@@ -99,6 +132,42 @@ test('after one visit the game starts with the server stopped, help included, an
     await server.close();
   }
   assertClean(game);
+  await context.close();
+});
+
+test('the page plays under the content policy its server sends, with no violation, and the policy holds', async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    window.violations = [];
+    document.addEventListener('securitypolicyviolation', (event) => window.violations.push(`${event.violatedDirective} ${event.blockedURI}`));
+  });
+  const page = await context.newPage();
+  const response = await page.goto(site.url);
+  const headers = response.headers();
+  assert.match(headers['content-security-policy'], /script-src 'self' 'wasm-unsafe-eval';/);
+  assert.match(headers['content-security-policy'], /frame-ancestors 'none'/);
+  assert.equal(headers['referrer-policy'], 'no-referrer');
+  assert.equal(headers['x-frame-options'], 'DENY');
+  const game = new GamePage(page, site.url);
+  await game.settled();
+  await waitUntilKept(game);
+  await game.press(['F1']);
+  assert.equal((await game.rows())[1], MENU_TITLE);
+  await page.click('#help-button');
+  await page.locator('#help .manual').first().waitFor();
+  await page.click('#help .close');
+  await game.press(['1']);
+  assert.deepEqual(await page.evaluate(() => window.violations), []);
+  // The listener hears what the policy blocks: an inline script does not run.
+  const ran = await page.evaluate(() => {
+    const script = document.createElement('script');
+    script.textContent = 'window.inlineRan = true';
+    document.body.append(script);
+    return new Promise((resolve) => setTimeout(() => resolve(window.inlineRan === true), 100));
+  });
+  assert.equal(ran, false);
+  assert.deepEqual(await page.evaluate(() => window.violations.map((v) => v.split(' ')[0])), ['script-src-elem']);
+  assert.deepEqual(game.consoleErrors.filter((text) => !text.includes('Content Security Policy')), []);
   await context.close();
 });
 
@@ -272,9 +341,8 @@ async function magentaBox(game) {
   const png = await element.screenshot();
   const scale = await game.page.evaluate(() => devicePixelRatio);
   return game.page.evaluate(async ([data, ratio]) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${data}`;
-    await image.decode();
+    // From bytes, not a data: address, which the page's content policy refuses as an image.
+    const image = await createImageBitmap(new Blob([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], { type: 'image/png' }));
     const canvas = new OffscreenCanvas(image.width, image.height);
     const context = canvas.getContext('2d');
     context.drawImage(image, 0, 0);
