@@ -306,10 +306,8 @@ void FrameWriter::moveTo(int row, int column, Drag drag) {
             }
             Step forward = column == 1 ? Step{} : Step{Move::Forward, column - 1, csiLength(column - 1)};
             if (column > 1) {
-                if (auto cells = rewrite(row, 1, column, static_cast<std::size_t>(forward.length))) {
-                    const int length = static_cast<int>(cells->size());
-                    forward = Step{Move::Rewrite, 1, length, std::move(*cells)};
-                }
+                if (const auto cells = rewrite(row, 1, column, static_cast<std::size_t>(forward.length)))
+                    forward = Step{Move::Rewrite, 1, cells->size, *cells};
             }
             if (const int length = 1 + vertical.length + forward.length; length < best) {
                 best = length;
@@ -347,10 +345,10 @@ void FrameWriter::emit(const Step& step) {
             out_ += '\r';
             appendCsi(out_, step.n, 'C');
             return;
-        case Move::Rewrite: out_ += step.cells; return;
+        case Move::Rewrite: out_ += step.cells.view(); return;
         case Move::ReturnRewrite:
             out_ += '\r';
-            out_ += step.cells;
+            out_ += step.cells.view();
             return;
     }
 }
@@ -379,21 +377,17 @@ FrameWriter::Step FrameWriter::horizontalMove(int row, int to, int limit) const 
     const int within = std::min(best.length, limit);
     const auto bytes = [](int n) { return static_cast<std::size_t>(n); };
     if (to > column_ && to - column_ < within) {
-        if (auto cells = rewrite(row, column_, to, bytes(within))) {
-            const int length = static_cast<int>(cells->size());
-            return Step{Move::Rewrite, column_, length, std::move(*cells)};
-        }
+        if (const auto cells = rewrite(row, column_, to, bytes(within)))
+            return Step{Move::Rewrite, column_, cells->size, *cells};
     }
     if (to < within) {
-        if (auto cells = rewrite(row, 1, to, bytes(within - 1))) {
-            const int length = 1 + static_cast<int>(cells->size());
-            return Step{Move::ReturnRewrite, 1, length, std::move(*cells)};
-        }
+        if (const auto cells = rewrite(row, 1, to, bytes(within - 1)))
+            return Step{Move::ReturnRewrite, 1, 1 + cells->size, *cells};
     }
     return best;
 }
 
-std::optional<std::string> FrameWriter::rewrite(int row, int from, int to, std::size_t limit) const {
+std::optional<FrameWriter::Cells> FrameWriter::rewrite(int row, int from, int to, std::size_t limit) const {
     if (fg_ == kUnknown || bg_ == kUnknown || to - 1 > columns_ || limit == 0) return std::nullopt;
     std::string bytes;
     for (int column = from; column < to; ++column) {
@@ -402,7 +396,11 @@ std::optional<std::string> FrameWriter::rewrite(int row, int from, int to, std::
         appendCellBytes(bytes, cell.ch, options_);
         if (bytes.size() >= limit) return std::nullopt;
     }
-    return bytes;
+    Cells cells;
+    if (bytes.size() > cells.bytes.size()) return std::nullopt;
+    std::copy(bytes.begin(), bytes.end(), cells.bytes.begin());
+    cells.size = static_cast<std::uint8_t>(bytes.size());
+    return cells;
 }
 
 int FrameWriter::eraseRun(int row, int column, const HeldRow& held) {

@@ -5,11 +5,13 @@
 // picks its cheapest form, so the presenter only decides what to draw.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -92,15 +94,18 @@ private:
         ReturnRewrite,   // CR, then the cells held in the step
     };
     // One part of a cursor move, priced in bytes before anything is sent.
+    // The cells a rewrite sends again: never more than a cursor move costs,
+    // which is at most a full position's 8 bytes.
+    struct Cells {
+        std::array<char, 15> bytes{};
+        std::uint8_t size = 0;
+        std::string_view view() const { return {bytes.data(), size}; }
+    };
     struct Step {
-        Step() = default;
-        Step(Move k, int count, int bytes, std::string sent = {})
-            : kind(k), n(count), length(bytes), cells(std::move(sent)) {}
-
         Move kind = Move::None;
         int n = 0;
         int length = 0;
-        std::string cells;  // of the rewrites
+        Cells cells{};  // of the rewrites
     };
     // Drawing may hide a visible cursor that would be dragged across rows;
     // placing the frame's own cursor never does.
@@ -111,7 +116,7 @@ private:
     Step horizontalMove(int row, int to, int limit) const;
     // The bytes of the cells of `row` from `from` up to `to` as they are to
     // show, if the current colours are theirs and they take fewer than `limit` bytes.
-    std::optional<std::string> rewrite(int row, int from, int to, std::size_t limit) const;
+    std::optional<Cells> rewrite(int row, int from, int to, std::size_t limit) const;
 
     // Sends a run of blanks from `column` as one erase where that is cheaper;
     // the column behind the run, or 0 when nothing was sent.

@@ -99,12 +99,12 @@ void FrontEnd::admit(std::deque<Key>& keys) {
     if (dropped) beep();
 }
 
-void FrontEnd::takeBytes(std::span<const std::uint8_t> bytes, const std::function<bool()>& suspend) {
+void FrontEnd::takeBytes(std::span<const std::uint8_t> bytes) {
     std::deque<Key> keys;
     for (const std::uint8_t byte : bytes) {
         if (byte == kSuspendByte && !decoder_.pending()) {
             admit(keys);
-            if (suspend()) return;
+            if (suspendByCtrlZ()) return;
             continue;
         }
         decoder_.feed(byte, keys);

@@ -20,7 +20,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -82,6 +81,9 @@ protected:
     virtual void beforeFrame() {}
     // Just before the game blocks with its screen shown.
     virtual void beforeBlocking() {}
+    // Ctrl+Z typed: true when the terminal was left (a stop), and the rest of
+    // the bytes it came with is dropped with it. By default it does nothing.
+    virtual bool suspendByCtrlZ() { return false; }
 
     // What the front ends call.
     //
@@ -98,9 +100,8 @@ protected:
     // Keys to the queue, or dropped with a beep while the notice is on view.
     void admit(std::deque<Key>& keys);
     // Bytes through the decoder to admit(). Ctrl+Z outside a sequence, which a
-    // raw terminal hands over as a byte, goes to `suspend` instead: true when
-    // the terminal was left and the rest of these bytes dropped with it.
-    void takeBytes(std::span<const std::uint8_t> bytes, const std::function<bool()>& suspend);
+    // raw terminal hands over as a byte, goes to suspendByCtrlZ() instead.
+    void takeBytes(std::span<const std::uint8_t> bytes);
     // The bytes of one key event or paste have all come: a sequence left
     // unfinished ends now (a lone Esc) instead of after the quiet time.
     void endOfEvent();

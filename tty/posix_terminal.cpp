@@ -148,7 +148,7 @@ void PosixTerminal::readInput() {
     if (count <= 0) throw terminal::InputEnded();
     // Leaving raw mode for a stop drops what was typed behind the Ctrl+Z; the
     // rest of this read goes the same way.
-    takeBytes(std::span(bytes, static_cast<std::size_t>(count)), [this] { return suspend(); });
+    takeBytes(std::span(bytes, static_cast<std::size_t>(count)));
 }
 
 bool PosixTerminal::handleSignals() {
@@ -166,6 +166,8 @@ bool PosixTerminal::handleSignals() {
     }
     return reentered;
 }
+
+bool PosixTerminal::suspendByCtrlZ() { return suspend(); }
 
 bool PosixTerminal::suspend() {
     if (!signals_->canStop()) return false;

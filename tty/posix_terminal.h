@@ -57,6 +57,7 @@ private:
     bool pump(terminal::Wait wait) override;
     // Waits while the terminal takes nothing, hearing signals meanwhile.
     void send(std::string_view bytes) override;
+    bool suspendByCtrlZ() override;
 
     void enterRawMode();
     void leaveRawMode();

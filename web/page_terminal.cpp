@@ -37,8 +37,8 @@ bool PageTerminal::pump(terminal::Wait wait) {
         const PageInput input = takePageInput(bytes, sizeof bytes);
         if (input.length == 0 && !input.eventEnded) return came;
         came = true;
-        // Ctrl+Z: a page has no job control, so it does nothing.
-        takeBytes(std::span(bytes, input.length), [] { return false; });
+        // Ctrl+Z does nothing: a page has no job control.
+        takeBytes(std::span(bytes, input.length));
         if (input.eventEnded) {
             endOfEvent();
             return true;

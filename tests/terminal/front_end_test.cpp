@@ -61,7 +61,7 @@ private:
         script_.pop_front();
         if (const auto* bytes = std::get_if<Bytes>(&read)) {
             const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->bytes.data());
-            takeBytes({data, bytes->bytes.size()}, [] { return false; });
+            takeBytes({data, bytes->bytes.size()});
             if (bytes->wholeEvent) endOfEvent();
             return true;
         }
