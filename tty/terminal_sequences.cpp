@@ -66,7 +66,9 @@ constexpr FamilyRow kFamilies[] = {
     // whoever else says xterm: xterm's terminfo reset (Se).
     {"xterm", "", {"xterm", true, kSteadyBlock, true, kAsAnnounced}},
     {"rxvt", "", {"rxvt-unicode", true, kSteadyBlock, true, kAsAnnounced}},
-    {"mlterm", "", {"mlterm", true, kSteadyBlock, true, kExact}},
+    // mlterm ignores a colour sequence giving both exact colours at once
+    // (0;38;2;...;48;2;...), as the game's first does: the palette codes.
+    {"mlterm", "", {"mlterm", true, kSteadyBlock, true, kPalette}},
     {"st", "", {"st", true, kShapeDefault, true, kExact}},
     {"putty", "", {"PuTTY", true, "", false, kExact}},
     {"linux", "", {"Linux", true, kShapeDefault, true, kPalette}},

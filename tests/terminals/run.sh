@@ -11,7 +11,7 @@ GAME=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 shift
 HERE=$(cd "$(dirname "$0")" && pwd)
 TERMINALS=("$@")
-((${#TERMINALS[@]})) || TERMINALS=(xterm st sakura kitty alacritty)
+((${#TERMINALS[@]})) || TERMINALS=(xterm st sakura kitty alacritty urxvt mlterm qterminal pterm pterm-putty)
 DEADLINE_SECONDS=${TERMINALS_DEADLINE_SECONDS:-20}
 DISPLAY_NUMBER=${TERMINALS_DISPLAY:-57}
 export DISPLAY=:$DISPLAY_NUMBER
@@ -78,14 +78,16 @@ await() {
 }
 ask_cursor cursor.before
 env >environment
+stty size >size
 printf '\033[2J\033[25;1H> '
 touch ready
 await pictured
 SHELL=/bin/sh script -q -f -e -c "$GAME" game.bytes
 echo $? >status
 ask_cursor cursor.after
-# The game leaves the cursor at the start of the blank last row.
-printf '> '
+# The game leaves the cursor at the start of the blank last row, which a
+# terminal that does not know DECRQSS has printed its text on.
+printf '\r\033[K> '
 touch ended
 await quit
 SESSION
@@ -100,16 +102,56 @@ terminal_command() {
         xfce4-terminal) echo "xfce4-terminal --disable-server --geometry=80x25 -x $session" ;;
         kitty) echo "kitty -o initial_window_width=80c -o initial_window_height=25c -o remember_window_size=no $session" ;;
         alacritty) echo "alacritty -o window.dimensions.columns=80 -o window.dimensions.lines=25 -e $session" ;;
+        urxvt) echo "urxvt -geometry 80x25 -e $session" ;;
+        mlterm) echo "mlterm -g 80x25 -e $session" ;;
+        # No size option: its settings (qterminal_settings) give 80 x 25.
+        qterminal) echo "qterminal -e '$session'" ;;
+        # Its default TERM, xterm, as players have it.
+        pterm) echo "pterm -geometry 80x25 -e $session" ;;
+        # The TERM its users may set instead, for which the game sends no shape.
+        pterm-putty) echo "pterm -geometry 80x25 -xrm 'pterm.TerminalType: putty' -e $session" ;;
         *) return 1 ;;
     esac
 }
 
-# The shape the family table gives back at the end (tty/terminal_sequences.cpp).
+# The shape the family table gives back at the end (tty/terminal_sequences.cpp),
+# by the TERM each sets: xterm, rxvt-unicode, mlterm, qterminal
+# (xterm-256color) and pterm (xterm; it ignores shapes) the steady block;
+# none for TERM=putty.
 expected_shape_reset() {
     case $1 in
-        xterm) echo 2 ;;
+        xterm | urxvt | mlterm | qterminal | pterm) echo 2 ;;
+        pterm-putty) echo "" ;;
         *) echo 0 ;;
     esac
+}
+
+# Whether the table sends these terminals the exact colours (qterminal by its
+# COLORTERM=truecolor); the others get the palette's codes, which their own
+# palettes draw.
+exact_colours() {
+    case $1 in
+        urxvt | mlterm | pterm) return 1 ;;
+        *) return 0 ;;
+    esac
+}
+
+# qterminal's window at 80 x 25 cells of its default font, with no menu, tab
+# bar or scroll bar around the terminal, and no question when it closes.
+qterminal_settings() {
+    mkdir -p "$1"
+    cat >"$1/qterminal.ini" <<'SETTINGS'
+[General]
+AskOnExit=false
+HideTabBarWithOneTab=true
+MenuVisible=false
+SaveSizeOnExit=false
+ScrollbarPosition=0
+TerminalMargin=0
+[MainWindow]
+fixedSize=@Size(810 530)
+size=@Size(810 530)
+SETTINGS
 }
 
 problem() {
@@ -153,7 +195,9 @@ cell() {
 
 play() {
     WORK=$ROOT/$TERMINAL
-    mkdir -p "$WORK/home"
+    # Qt wants its runtime directory private.
+    mkdir -p -m 700 "$WORK/home"
+    [[ $TERMINAL != qterminal ]] || qterminal_settings "$WORK/home/.config/qterminal.org"
     local command
     command=$(terminal_command "$TERMINAL") || { problem "unknown terminal"; return; }
     # A clean environment: no other terminal's variables, a locale that exists.
@@ -175,7 +219,7 @@ play() {
     pictures_before=$(cursor_pictures)
     touch "$WORK/pictured"
 
-    wait_for "the title screen" written_more "E S T R A N Z O" 0 || return
+    wait_for "the title screen" written_more "E S T R A N Z O" 0 || { echo "size $(cat "$WORK/size")" >&2; return; }
     keys Home
     wait_for "the main menu" written_more "Zadejte vaši volbu" 0 || return
     sleep 0.5
@@ -187,8 +231,11 @@ play() {
     # as itself is the game saved as one.Two.x.
     keys 8 Return
     wait_for "the file name prompt" written_more "Zadejte jméno souboru" 0 || return
+    # PuTTY sends nothing for Ctrl+End: there Del takes "three".
+    local cut=ctrl+End
+    [[ $TERMINAL != pterm* ]] || cut="Delete Delete Delete Delete Delete"
     xdotool type --delay 60 one.two.three
-    keys ctrl+Left ctrl+End ctrl+Left Delete Insert T ctrl+Right x Return
+    keys ctrl+Left $cut ctrl+Left Delete Insert T ctrl+Right x Return
     wait_for "the save" written_more "úspěšně uložena" 0 || {
         echo "files: $(ls "$WORK")" >&2
         return
@@ -206,20 +253,34 @@ play() {
 
     # The cursor: as the terminal itself reports it, where it answers, and
     # the last shape the game sent, as the family table says.
-    local before after last
+    local before after last colours
     before=$(cat -v "$WORK/cursor.before")
     after=$(cat -v "$WORK/cursor.after")
     [[ $before == "$after" ]] || problem "cursor style before the game '$before', after it '$after'"
     # Shape, colour and blinking as drawn: the same pictures before and after.
     [[ $pictures_before == "$pictures_after" ]] ||
         problem "the cursor looks otherwise after the game: pictures $pictures_before-> $pictures_after"
-    last=$(grep -aoE $'\e\\[[0-9] q' "$WORK/game.bytes" | tail -n 1 | tr -dc 0-9)
+    last=$(grep -aoE $'\e\\[[0-9] q' "$WORK/game.bytes" | tail -n 1 | tr -dc 0-9) || true
     [[ $last == "$(expected_shape_reset "$TERMINAL")" ]] ||
-        problem "the last cursor shape sent is '$last', expected $(expected_shape_reset "$TERMINAL")"
+        problem "the last cursor shape sent is '$last', expected '$(expected_shape_reset "$TERMINAL")'"
 
-    # The colours: bright white title and light magenta entries on the PC
-    # palette's blue, which every terminal here is given as exact values.
-    local title entry
+    if exact_colours "$TERMINAL"; then
+        screen_colours
+    else
+        sent_palette_codes
+    fi
+    echo "$TERMINAL: TERM=$(sed -n 's/^TERM=//p' "$WORK/environment"), size $(cat "$WORK/size"), cursor reply '$before' -> '$after'," \
+        "last shape '$last', cursor pictures $pictures_before, colours $colours"
+
+    touch "$WORK/quit"
+    wait_for "the terminal to close" terminal_gone || true
+    stop_terminal
+}
+
+# The colours: bright white title and light magenta entries on the PC
+# palette's blue, given as exact values whatever the terminal's theme.
+screen_colours() {
+    local title entry bg fg ratio
     title=$(cell 2 2 40)
     entry=$(cell 5 2 10)
     read -r bg fg ratio <<<"$entry"
@@ -228,12 +289,19 @@ play() {
     awk -v r="$ratio" 'BEGIN { exit !(r >= 4.5) }' || problem "light magenta on blue at $ratio : 1"
     read -r bg fg ratio <<<"$title"
     [[ $fg == ffffff ]] || problem "the title is #$fg, not white"
-    echo "$TERMINAL: TERM=$(sed -n 's/^TERM=//p' "$WORK/environment"), cursor reply '$before' -> '$after'," \
-        "last shape $last, cursor pictures $pictures_before, entry $entry, title $title"
+    colours="entry $entry, title $title"
+}
 
-    touch "$WORK/quit"
-    wait_for "the terminal to close" terminal_gone || true
-    stop_terminal
+# Where the terminal's palette draws them: the codes of blue (44), light
+# magenta (95) and bright white (97) sent, and no exact colour.
+sent_palette_codes() {
+    local codes code
+    codes=" $(grep -aoE $'\e\\[[0-9;]*m' "$WORK/game.bytes" | tr -dc '0-9;\n' | tr ';\n' '  ') "
+    for code in 44 95 97; do
+        [[ $codes == *" $code "* ]] || problem "the palette code $code was not sent"
+    done
+    grep -aqE $'\e\\[[0-9;]*[34]8;2;' "$WORK/game.bytes" && problem "exact colours were sent to a palette terminal"
+    colours="palette codes 44 95 97"
 }
 
 terminal_gone() { ! kill -0 "$TERMINAL_PID" 2>/dev/null; }

@@ -155,6 +155,7 @@ TEST(PosixTerminalStartUp, ExactColoursWhereTheTerminalDrawsThem) {
         {"tmux-256color", nullptr, "", false},
         {"tmux-256color", nullptr, "truecolor", true},
         {"rxvt-unicode-256color", nullptr, "", false},
+        {"mlterm", nullptr, "truecolor", false},  // it ignores both exact colours in one sequence
         {"screen-256color", nullptr, "truecolor", false},
         {"linux", nullptr, "truecolor", false},
         {"vt100", "379", "truecolor", false},
