@@ -15,6 +15,46 @@ fail() { echo "nocheck: FAIL: $*" >&2; exit 1; }
 mapfile -t test_packages < <(grep -oE '[a-z0-9][a-z0-9.+-]+( \([^)]*\))? <!nocheck>' "$sources/debian/control" | cut -d' ' -f1)
 ((${#test_packages[@]})) || fail "debian/control names no <!nocheck> Build-Depends"
 
+# The dpkg status of this root with the test packages taken out.
+status_without_tests() {
+    awk -v drop=" ${test_packages[*]} " 'BEGIN { RS = ""; ORS = "\n\n" }
+        { name = $0; sub(/^Package: /, "", name); sub(/\n.*/, "", name) }
+        index(drop, " " name " ") == 0' "$1"
+}
+
+# No build log names a test, and no test file was configured.
+check_no_tests() {
+    grep -q -- '-DESTRANZO_TESTS=OFF' "$out/build.log" || fail "the build was not configured with -DESTRANZO_TESTS=OFF"
+    ! grep -nE 'GTest|gtest|_tests\b' "$out/build.log" || fail "the build log names a test"
+    [[ -z "$(find "$1" -name CTestTestfile.cmake -print -quit)" ]] || fail "a test file was configured"
+}
+
+if [[ ${ESTRANZO_IN_NAMESPACE:-} != yes ]] && ! mountpoint -q /; then
+    # In a chroot / is no mount point, so no mount namespace can be made
+    # private there: the build runs in this root as it is. Its Build-Depends
+    # are checked against dpkg's status with the test packages taken out, and
+    # the log must show that no test was configured.
+    admin=$(mktemp -d)
+    trap 'rm -rf "$admin"' EXIT
+    status_without_tests /var/lib/dpkg/status >"$admin/status"
+    : >"$admin/available"
+    mkdir "$admin/info" "$admin/updates"
+    (cd "$sources" && dpkg-checkbuilddeps --admindir="$admin") >/dev/null 2>&1 &&
+        fail "dpkg-checkbuilddeps: the status without the test packages still has every Build-Depends"
+    (cd "$sources" && dpkg-checkbuilddeps --admindir="$admin" -Pnocheck) ||
+        fail "dpkg-checkbuilddeps -Pnocheck: the root lacks a Build-Depends the game itself needs"
+    build=$(mktemp -d)
+    trap 'rm -rf "$admin" "$build"' EXIT
+    cp -a "$sources" "$(dirname "$sources")"/*.orig.tar.* "$build/"
+    (cd "$build/$(basename "$sources")" && DEB_BUILD_PROFILES=nocheck \
+        DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" dpkg-buildpackage -us -uc -Pnocheck) >"$out/build.log" 2>&1 ||
+        { tail -n 60 "$out/build.log"; fail "dpkg-buildpackage -Pnocheck failed"; }
+    check_no_tests "$build"
+    find "$build" -maxdepth 1 -type f -exec cp -t "$out" {} +
+    echo "nocheck: built in this root (a chroot), its Build-Depends met without ${test_packages[*]}"
+    exit 0
+fi
+
 if [[ ${ESTRANZO_IN_NAMESPACE:-} != yes ]]; then
     ESTRANZO_IN_NAMESPACE=yes exec unshare --mount --propagation private "$0" "$@"
 fi
@@ -49,9 +89,7 @@ for package in "${installed[@]}"; do
         [[ -d $root$path ]] || rm -f "$root$path"
     done
 done
-awk -v drop=" ${installed[*]} " 'BEGIN { RS = ""; ORS = "\n\n" }
-    { name = $0; sub(/^Package: /, "", name); sub(/\n.*/, "", name) }
-    index(drop, " " name " ") == 0' "$root/var/lib/dpkg/status" >"$scratch/status"
+status_without_tests "$root/var/lib/dpkg/status" >"$scratch/status"
 cp "$scratch/status" "$root/var/lib/dpkg/status"
 [[ ! -e $root/usr/include/gtest/gtest.h ]] || fail "GTest is still in the overlay"
 
@@ -73,8 +111,6 @@ in_root sh -c "cd $package_dir && DEB_BUILD_PROFILES=nocheck DEB_BUILD_OPTIONS='
     { tail -n 60 "$out/build.log"; fail "dpkg-buildpackage -Pnocheck failed"; }
 
 # No test was configured: CMake was told so, found no GTest and wrote no test file.
-grep -q -- '-DESTRANZO_TESTS=OFF' "$out/build.log" || fail "the build was not configured with -DESTRANZO_TESTS=OFF"
-! grep -nE 'GTest|gtest|_tests\b' "$out/build.log" || fail "the build log names a test"
-[[ -z "$(find "$root$package_dir" -name CTestTestfile.cmake -print -quit)" ]] || fail "a test file was configured"
+check_no_tests "$root$package_dir"
 find "$root$build" -maxdepth 1 -type f -exec cp -t "$out" {} +
 echo "nocheck: built without ${installed[*]}"
