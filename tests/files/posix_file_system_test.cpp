@@ -7,6 +7,7 @@
 
 #include "save_process.h"
 #include "support/temp_folder.h"
+#include "test_games.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ using testing_support::readWhole;
 using testing_support::TempFolder;
 using testing_support::writeWhole;
 
-const std::string kShortGame = "0,0,0,0,0,0,0,0,0,50000,\"vesnice\",0\r\n";
-const std::string kLongGame = "1,1,8,2,4,3,2,2,7,12345.5,\"a much longer old place name\",560\r\n";
+using test_games::kLongGame;
+using test_games::kShortGame;
 
 TEST(NameRules, AFoldingFileSystemTakesOnlyTheNamesItKeeps) {
     const struct {

@@ -8,6 +8,7 @@
 #include "fuse_file_system.h"
 #include "save_process.h"
 #include "support/temp_folder.h"
+#include "test_games.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ using fuse_test::FuseFileSystem;
 using fuse_test::Kind;
 using testing_support::readWhole;
 
-const std::string kShortGame = "0,0,0,0,0,0,0,0,0,50000,\"vesnice\",0\r\n";
-const std::string kLongGame = "1,1,8,2,4,3,2,2,7,12345.5,\"a much longer old place name\",560\r\n";
+using test_games::kLongGame;
+using test_games::kShortGame;
 
 TEST(SaveOnFuse, FoldedNamesAreRefusedAndCaseReplacesAsTheFileSystemDoes) {
     std::string skipped;
