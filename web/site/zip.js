@@ -20,10 +20,12 @@ const UNIX_FILE_MODE = 0o100644;
 
 export class ArchiveRefusal extends Error {
   // `reason`: 'not-zip', 'too-many', 'compressed', 'encrypted', 'unsupported',
-  // 'damaged' (a wrong checksum or sizes), 'duplicate' (a name twice).
+  // 'damaged' (a wrong checksum or sizes), 'duplicate' (a name twice: the
+  // name is the `detail`).
   constructor(reason, detail) {
     super(`${reason}: ${detail}`);
     this.reason = reason;
+    this.detail = detail;
     this.name = 'ArchiveRefusal';
   }
 }
