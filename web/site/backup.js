@@ -3,13 +3,12 @@
 // bytes under its name is replaced only when the player says so, one question
 // for all of them. A file that is not a sound archive is refused whole; within
 // a sound one, a game the rules refuse is left out and named, and the others
-// are stored, as an upload of each file alone would have done.
+// are stored, as an upload of each file alone would have done. The panel
+// imports this at its first use, so it is no part of the first screen.
 import { downloadFile } from './download.js';
 import { refuseIncomingGame } from './names.js';
 import { errorCodeOf } from './store.js';
-
-// The archive's code only when a backup is made or read: not part of the first screen.
-const archive = () => import('./zip.js');
+import { ArchiveRefusal, readZip, writeZip } from './zip.js';
 
 export const MAX_BACKUP_GAMES = 10000;
 export const MAX_BACKUP_BYTES = 64 * 1024 * 1024;
@@ -63,37 +62,11 @@ function backupName(date) {
 const sameBytes = (a, b) => a.length === b.length && a.every((byte, i) => byte === b[i]);
 
 export class Backup {
-  // `store` is a promise of the opened store; `afterStore` runs once games
-  // have been stored, `afterAction` after each action (the focus goes back).
-  constructor(doc, store, { afterStore, afterAction }) {
+  // `store` is a promise of the opened store; `afterStore` runs once games have been stored.
+  constructor(doc, store, afterStore) {
     this.store = store;
     this.afterStore = afterStore;
-    this.afterAction = afterAction;
     this.el = (id) => doc.getElementById(id);
-    this.el('backup-download').addEventListener('click', () => this.act(() => this.download()));
-    this.el('restore').addEventListener('change', (event) => {
-      const file = event.target.files[0];
-      event.target.value = '';
-      if (file) this.act(() => this.restore(file));
-    });
-  }
-
-  ready() {
-    this.el('restore').disabled = false;
-    this.el('restore-label').classList.remove('disabled');
-  }
-
-  // Only a list with games has anything to take out.
-  listChanged(names) {
-    this.el('backup-download').disabled = names.length === 0;
-  }
-
-  async act(action) {
-    try {
-      await action();
-    } finally {
-      this.afterAction();
-    }
   }
 
   async download() {
@@ -102,7 +75,6 @@ export class Backup {
       this.tell('Není uložená žádná hra, není co stáhnout.');
       return;
     }
-    const { writeZip } = await archive();
     this.hideNote();
     downloadFile(backupName(new Date()), writeZip(games));
   }
@@ -113,7 +85,6 @@ export class Backup {
         `smí mít nejvýše ${MAX_BACKUP_BYTES / 1024 / 1024} MiB. Nic z něj nebylo nahráno.`);
       return;
     }
-    const { ArchiveRefusal, readZip } = await archive();
     let entries;
     try {
       entries = readZip(new Uint8Array(await file.arrayBuffer()), { maxEntries: MAX_BACKUP_GAMES });

@@ -3,7 +3,6 @@
 // the notes about the browser's storage and whether it keeps the games (keeping.js).
 // Until the store is open it says it is loading and takes no upload; the list
 // follows every change, made here, by the game or in another tab.
-import { Backup } from './backup.js';
 import { downloadFile } from './download.js';
 import { Keeping } from './keeping.js';
 import { refuseIncomingGame, refuseName } from './names.js';
@@ -21,7 +20,29 @@ export class Panel {
     this.refreshing = null;
     this.el('upload').addEventListener('change', (event) => this.upload(event));
     this.keeping = new Keeping(doc.defaultView.navigator.storage, this.el('kept-note'));
-    this.backup = new Backup(doc, store, { afterStore: () => this.gameStored(), afterAction });
+    this.backup = null;
+    this.el('backup-download').addEventListener('click', () => this.withBackup((backup) => backup.download()));
+    this.el('restore').addEventListener('change', (event) => {
+      const file = event.target.files[0];
+      event.target.value = '';
+      if (file) this.withBackup((backup) => backup.restore(file));
+    });
+  }
+
+  // All games out or back in (backup.js), its code fetched at the first use.
+  withBackup(action) {
+    return this.act(async () => {
+      this.backup ??= import('./backup.js').then(({ Backup }) => new Backup(this.doc, this.store, () => this.gameStored()));
+      let backup;
+      try {
+        backup = await this.backup;
+      } catch {
+        this.backup = null;
+        this.showNote('backup-note', 'Zálohu her se nepodařilo spustit: stránka nenačetla svou část. Zkuste to znovu.');
+        return;
+      }
+      await action(backup);
+    });
   }
 
   // After any game was stored (saved by the game, uploaded, put back): the
@@ -47,7 +68,8 @@ export class Panel {
     this.el('saved-games').removeAttribute('aria-busy');
     this.el('upload').disabled = false;
     this.el('upload-label').classList.remove('disabled');
-    this.backup.ready();
+    this.el('restore').disabled = false;
+    this.el('restore-label').classList.remove('disabled');
   }
 
   // The list as the store has it now; calls that come while one runs make one more.
@@ -74,7 +96,8 @@ export class Panel {
     this.listed = names;
     this.el('saved-games').replaceChildren(...names.map((name) => this.item(name)));
     this.el('no-saved-games').hidden = names.length > 0;
-    this.backup.listChanged(names);
+    // Only a list with games has anything to take out.
+    this.el('backup-download').disabled = names.length === 0;
   }
 
   item(name) {
