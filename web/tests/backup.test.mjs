@@ -143,7 +143,7 @@ test('the panel tells what the browser itself says, and where nothing can be sto
   assert.ok(await keptNote(blocked).isHidden());
 });
 
-test('all games out as one file and back into a fresh browser: the same names and bytes, and they load', async () => {
+test('all games out as one file, offline too, and back into a fresh browser: the same names and bytes, and they load', async () => {
   const page = await suite.openPage();
   assert.ok(await page.page.locator('#backup-download').isDisabled(), 'nothing to take out yet');
   await page.press(['F1', ...buy(RING), ...save('žluťoučký kůň'), 'F1']);
@@ -155,7 +155,16 @@ test('all games out as one file and back into a fresh browser: the same names an
   const each = {};
   for (const name of names) each[name] = [...await page.download(name)];
 
+  // The backup's code comes at its first use, from the offline copy when there is no network.
+  await page.page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+    }
+  });
+  await page.page.context().setOffline(true);
   const backup = await downloadAll(page);
+  await page.page.context().setOffline(false);
   assert.match(backup.name, /^estranzo-hry-\d{4}-\d\d-\d\d\.zip$/);
   assert.deepEqual(asStored(readZip(new Uint8Array(backup.bytes), { maxEntries: 10 })), each);
 
