@@ -18,16 +18,19 @@ export class Keeping {
     this.storage = storage;
     this.note = note;
     this.asked = null;
+    this.shows = 0;
   }
 
-  // Says how the games are kept now.
+  // Says how the games are kept now; an answer that comes after a later call's is dropped.
   async show() {
+    const call = ++this.shows;
     let kept = null;
     try {
       if (typeof this.storage?.persisted === 'function') kept = await this.storage.persisted();
     } catch {
       // as if the browser did not say
     }
+    if (call !== this.shows) return;
     this.note.textContent = kept === true ? KEPT : kept === false ? NOT_KEPT : UNKNOWN;
     this.note.dataset.kept = kept === true ? 'yes' : kept === false ? 'no' : 'unknown';
     this.note.hidden = false;

@@ -56,7 +56,8 @@ export class Panel {
   async ready() {
     const store = await this.store;
     if (store.keepsGames) {
-      await this.keeping.show();
+      // Beside the list, not before it.
+      this.keeping.show();
     } else {
       this.el('kept-hint').textContent = 'Jméno souboru zadáte ve hře u voleb 8 a 9.';
       this.showNote('storage-note', 'Tento prohlížeč stránce nedovoluje nic ukládat, takže v něm hry nezůstanou. ' +
