@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 source .ci/install.sh
 
 # groff makes the manual page HTML, librsvg2-bin draws the icons, gzip and
-# brotli compress the site.
-install_missing g++ cmake make tmux emscripten chromium groff librsvg2-bin gzip brotli
+# brotli compress the site; zip and unzip are the desktop's side of the
+# games' backup in its tests.
+install_missing g++ cmake make tmux emscripten chromium groff librsvg2-bin gzip brotli zip unzip
 # The machine's own Node.js and npm where it has them, Debian's otherwise.
 command -v node >/dev/null || install_missing nodejs
 command -v npm >/dev/null || install_missing npm

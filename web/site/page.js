@@ -87,6 +87,7 @@ attachKeys(term, { leave: focusPanel, overKey: (event, action) => end.key(event,
 const saved = new SavedGames(store, {
   stored: (name, bytes, kept) => {
     panel.storageWorks();
+    panel.gameStored();
     // Nothing keeps it here: the player gets the file.
     if (!kept.keepsGames) downloadFile(name, bytes);
   },

@@ -1,9 +1,11 @@
 // The panel of saved games: their list with a download, a rename and a delete
-// for each, the upload of a file, and the notes about the browser's storage.
+// for each, the upload of a file, all games out and back in (backup.js), and
+// the notes about the browser's storage and whether it keeps the games (keeping.js).
 // Until the store is open it says it is loading and takes no upload; the list
 // follows every change, made here, by the game or in another tab.
 import { downloadFile } from './download.js';
-import { refuseName, refuseSize } from './names.js';
+import { Keeping } from './keeping.js';
+import { refuseIncomingGame, refuseName } from './names.js';
 import { errorCodeOf } from './store.js';
 
 export class Panel {
@@ -17,12 +19,46 @@ export class Panel {
     this.listed = [];
     this.refreshing = null;
     this.el('upload').addEventListener('change', (event) => this.upload(event));
+    this.keeping = new Keeping(doc.defaultView.navigator.storage, this.el('kept-note'));
+    this.backup = null;
+    this.el('backup-download').addEventListener('click', () => this.withBackup((backup) => backup.download()));
+    this.el('restore').addEventListener('change', (event) => {
+      const file = event.target.files[0];
+      event.target.value = '';
+      if (file) this.withBackup((backup) => backup.restore(file));
+    });
   }
 
-  // Once the store is open: the list, the upload, and the note when nothing can be kept.
+  // All games out or back in (backup.js), its code fetched at the first use.
+  withBackup(action) {
+    return this.act(async () => {
+      this.backup ??= import('./backup.js').then(({ Backup }) => new Backup(this.doc, this.store, () => this.gameStored()));
+      let backup;
+      try {
+        backup = await this.backup;
+      } catch {
+        this.backup = null;
+        this.showNote('backup-note', 'Zálohu her se nepodařilo spustit: stránka nenačetla svou část. Zkuste to znovu.');
+        return;
+      }
+      await action(backup);
+    });
+  }
+
+  // After any game was stored (saved by the game, uploaded, put back): the
+  // first one asks the browser to keep the games for good.
+  async gameStored() {
+    if ((await this.store).keepsGames) await this.keeping.afterStore();
+  }
+
+  // Once the store is open: the list, the upload, the backup, and how the
+  // games are kept: for good or not, or not at all.
   async ready() {
     const store = await this.store;
-    if (!store.keepsGames) {
+    if (store.keepsGames) {
+      // Beside the list, not before it.
+      this.keeping.show();
+    } else {
       this.el('kept-hint').textContent = 'Jméno souboru zadáte ve hře u voleb 8 a 9.';
       this.showNote('storage-note', 'Tento prohlížeč stránce nedovoluje nic ukládat, takže v něm hry nezůstanou. ' +
         'Každou hru uloženou volbou 8 vám proto stránka hned nabídne ke stažení; později ji sem nahrajete ' +
@@ -33,6 +69,8 @@ export class Panel {
     this.el('saved-games').removeAttribute('aria-busy');
     this.el('upload').disabled = false;
     this.el('upload-label').classList.remove('disabled');
+    this.el('restore').disabled = false;
+    this.el('restore-label').classList.remove('disabled');
   }
 
   // The list as the store has it now; calls that come while one runs make one more.
@@ -59,6 +97,8 @@ export class Panel {
     this.listed = names;
     this.el('saved-games').replaceChildren(...names.map((name) => this.item(name)));
     this.el('no-saved-games').hidden = names.length > 0;
+    // Only a list with games has anything to take out.
+    this.el('backup-download').disabled = names.length === 0;
   }
 
   item(name) {
@@ -132,7 +172,7 @@ export class Panel {
     event.target.value = '';
     if (!file) return;
     await this.act(async () => {
-      const refusal = refuseName(file.name) ?? refuseSize(file.name, file.size);
+      const refusal = refuseIncomingGame(file.name, file.size);
       if (refusal) {
         this.showNote('upload-note', refusal);
         return;
@@ -141,20 +181,23 @@ export class Panel {
       const store = await this.store;
       if ((await store.names()).includes(file.name) && !confirm(`Hra „${file.name}“ už je uložena. Nahradit ji?`)) return;
       const bytes = new Uint8Array(await file.arrayBuffer());
-      await this.storing(() => store.write(file.name, bytes), file.name);
+      if (await this.storing(() => store.write(file.name, bytes), file.name)) await this.gameStored();
     });
   }
 
-  // A change of the store; its failure is told, its success clears the note of an earlier one.
+  // A change of the store; its failure is told, its success clears the note of
+  // an earlier one. Whether it worked.
   async storing(change, name = null) {
     try {
       await change();
       this.storageWorks();
+      return true;
     } catch (e) {
       const what = name ? `Hru „${name}“ se nepodařilo uložit` : 'Změna se neprovedla';
       this.showNote('storage-note', errorCodeOf(e) === 'ENOSPC'
         ? `${what}: úložiště prohlížeče je plné. Smažte některou uloženou hru a zkuste to znovu.`
         : `${what}: prohlížeč ji do svého úložiště nezapsal.`);
+      return false;
     }
   }
 

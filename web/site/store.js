@@ -72,6 +72,38 @@ class IndexedDbStore {
     return this.transaction('readwrite', (store) => { store.put(bytes, name); });
   }
 
+  // Every saved game, as one moment saw them all.
+  async readAll() {
+    const games = [];
+    await this.transaction('readonly', (store) => {
+      const cursor = store.openCursor();
+      cursor.onsuccess = () => {
+        const at = cursor.result;
+        if (!at) return;
+        if (typeof at.key === 'string') games.push({ name: at.key, bytes: new Uint8Array(at.value) });
+        at.continue();
+      };
+    });
+    return games;
+  }
+
+  // Looked at and written in one transaction, so that a game another tab saves
+  // meanwhile is not overwritten unasked.
+  async writeAll(games, replace) {
+    const outcome = newOutcome();
+    await this.transaction('readwrite', (store) => {
+      for (const { name, bytes } of games) {
+        const get = store.get(name);
+        get.onsuccess = () => {
+          const kind = outcomeOf(get.result, bytes, replace.has(name));
+          if (kind === 'stored' || kind === 'replaced') store.put(bytes, name);
+          outcome[kind].push(name);
+        };
+      }
+    });
+    return outcome;
+  }
+
   remove(name) {
     return this.transaction('readwrite', (store) => { store.delete(name); });
   }
@@ -102,6 +134,17 @@ class IndexedDbStore {
   }
 }
 
+// What became of each game of a writeAll: stored anew, replaced (as allowed),
+// the same bytes already there, or kept as stored (not allowed to replace).
+const newOutcome = () => ({ stored: [], replaced: [], same: [], kept: [] });
+
+function outcomeOf(present, bytes, mayReplace) {
+  if (present === undefined) return 'stored';
+  const old = new Uint8Array(present);
+  if (old.length === bytes.length && old.every((b, i) => b === bytes[i])) return 'same';
+  return mayReplace ? 'replaced' : 'kept';
+}
+
 // The stand-in where site data is blocked: kept only while the page is open.
 class MemoryStore {
   constructor() {
@@ -120,6 +163,21 @@ class MemoryStore {
 
   async write(name, bytes) {
     this.files.set(name, new Uint8Array(bytes));
+  }
+
+  async readAll() {
+    return [...this.files].sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0))
+      .map(([name, bytes]) => ({ name, bytes: new Uint8Array(bytes) }));
+  }
+
+  async writeAll(games, replace) {
+    const outcome = newOutcome();
+    for (const { name, bytes } of games) {
+      const kind = outcomeOf(this.files.get(name), bytes, replace.has(name));
+      if (kind === 'stored' || kind === 'replaced') this.files.set(name, new Uint8Array(bytes));
+      outcome[kind].push(name);
+    }
+    return outcome;
   }
 
   async remove(name) {
@@ -163,6 +221,9 @@ export async function openStore(onChange) {
     names: () => store.names(),
     read: (name) => store.read(name),
     write: changing((name, bytes) => store.write(name, bytes)),
+    readAll: () => store.readAll(),
+    // `games`: [{ name, bytes }]; `replace`: the names whose other bytes may be replaced.
+    writeAll: changing((games, replace) => store.writeAll(games, replace)),
     remove: changing((name) => store.remove(name)),
     rename: changing((from, to) => store.rename(from, to)),
   };
