@@ -47,16 +47,19 @@ export async function launchFirefox() {
     throw error;
   }
   const tabs = new Set();
-  let pending = '';
-  browser.process().stdout.on('data', (data) => {
-    const lines = (pending + data).split('\n');
-    pending = lines.pop();
-    for (const line of lines) {
-      const note = ENGINE_NOTE.exec(line);
-      if (!note) continue;
-      for (const tab of tabs) if (note[2].startsWith(tab.origin + '/')) tab.messages.push(note[3]);
-    }
-  });
+  // Its content processes write them to its error output, the parent to its output.
+  for (const stream of [browser.process().stdout, browser.process().stderr]) {
+    let pending = '';
+    stream.on('data', (data) => {
+      const lines = (pending + data).split('\n');
+      pending = lines.pop();
+      for (const line of lines) {
+        const note = ENGINE_NOTE.exec(line);
+        if (!note) continue;
+        for (const tab of tabs) if (note[2].includes(tab.origin + '/')) tab.messages.push(note[3]);
+      }
+    });
+  }
   return {
     async newContext() {
       const context = await browser.createBrowserContext();
