@@ -149,7 +149,9 @@ export class GamePage {
     return this.tab.evaluate(() => window.bellsSeen);
   }
 
-  savedGames() {
+  // The games the panel lists, once it has read the store (it says it is busy until then).
+  async savedGames() {
+    await this.tab.waitFor(() => !document.getElementById('saved-games').hasAttribute('aria-busy'));
     return this.tab.evaluate(() => Array.from(document.querySelectorAll('#saved-games .name'), (name) => name.textContent));
   }
 

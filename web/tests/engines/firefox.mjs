@@ -131,18 +131,21 @@ class FirefoxTab {
     await this.page.click(selector);
   }
 
-  // The next file to appear whole in the downloads folder (Firefox writes a .part first).
+  // The next file to appear whole in the downloads folder: Firefox makes the
+  // file empty, writes a .part beside it and then moves that over it.
   async download(selector, click = () => this.click(selector)) {
     const before = new Set(this.downloadedFiles());
     await click();
     const end = Date.now() + 10000;
+    let last = null;
     for (;;) {
-      const name = this.downloadedFiles().find((file) => !before.has(file) && !file.endsWith('.part'));
-      if (name && !this.downloadedFiles().includes(`${name}.part`)) {
-        return { name, bytes: readFileSync(join(this.downloads, name)) };
-      }
+      const files = this.downloadedFiles();
+      const name = files.find((file) => !before.has(file) && !file.endsWith('.part'));
+      const size = name && !files.includes(`${name}.part`) ? statSync(join(this.downloads, name)).size : 0;
+      if (size > 0 && last === `${name}:${size}`) return { name, bytes: readFileSync(join(this.downloads, name)) };
+      last = `${name}:${size}`;
       if (Date.now() > end) throw new Error(`no download in 10 s after a click on ${selector}`);
-      await sleep(20);
+      await sleep(50);
     }
   }
 
