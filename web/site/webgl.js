@@ -56,11 +56,11 @@ function devicePixelBoxAgrees() {
   });
 }
 
+// The probe's context is left to the collector: losing it on purpose makes
+// Firefox warn "WebGL context was lost" on the console at every load.
 function hasWebgl2() {
   try {
-    const gl = document.createElement('canvas').getContext('webgl2');
-    gl?.getExtension('WEBGL_lose_context')?.loseContext();
-    return gl !== null;
+    return document.createElement('canvas').getContext('webgl2') !== null;
   } catch {
     return false;
   }

@@ -1,46 +1,19 @@
-// What the browser tests share: Chromium launched headless through
-// playwright-core, the page of the built site read through xterm.js's buffer,
-// and the real terminal program in tmux, so that both can be given the same
-// keys and their screens compared.
+// What the browser tests share: the page of the built site in a tab of any
+// engine (engines/), read through xterm.js's buffer, and the real terminal
+// program in tmux, so that both can be given the same keys and their screens
+// compared.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { chromium } from 'playwright-core';
-
 import { findChromium } from './harness-lookup.mjs';
+import { PlaywrightTab, launchChromium, newTab } from './engines/chromium.mjs';
+import { sleep } from './engines/tab.mjs';
 
 export { findChromium };
-
-// Quiet: no update checks, sync, translation or other traffic of its own.
-const QUIET_ARGS = [
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-default-apps',
-  '--disable-domain-reliability',
-  '--disable-sync',
-  '--disable-client-side-phishing-detection',
-  '--disable-features=Translate,MediaRouter,OptimizationHints',
-  '--metrics-recording-only',
-  '--no-first-run',
-  '--no-default-browser-check',
-];
-
-export function launchBrowser() {
-  const args = [...QUIET_ARGS];
-  // Chromium's sandbox refuses to run as root.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: findChromium(), args });
-}
-
-// Chromium's software GL reports its own slow paths as console warnings
-// ("GPU stall due to ReadPixels" when WebGL uploads a canvas): the driver's
-// notes, not the page's.
-function isGpuDriverNote(message) {
-  return message.type() === 'warning' && /^\[\.WebGL-[0-9a-fx]+\]GL Driver Message \([^)]*Performance/.test(message.text());
-}
+export const launchBrowser = launchChromium;
 
 // Keys by the name Playwright gives them, with tmux's name for the same key.
 const NAMED_KEYS = {
@@ -71,33 +44,32 @@ export function* eachKey(keys) {
   }
 }
 
-// The game's page, with what it said on the console and where it asked to go.
+// The game's page in a tab, with what it said on the console and where it
+// asked to go. `page` is Playwright's page in Chromium, for the tests that
+// need Chromium's own means; undefined in the other engines.
 export class GamePage {
+  // `context`: a Playwright context, or an engine's (engines/index.mjs).
   static async open(context, url) {
-    const page = await context.newPage();
-    const game = new GamePage(page, url);
-    await game.load(() => page.goto(url));
+    const game = new GamePage(await newTab(context), url);
+    await game.load(() => game.tab.goto(url));
     return game;
   }
 
-  constructor(page, url) {
-    this.page = page;
-    this.origin = new URL(url).origin;
-    this.consoleErrors = [];
-    this.foreignRequests = [];
-    page.on('console', (message) => {
-      if (message.type() === 'error' || message.type() === 'warning') {
-        if (!isGpuDriverNote(message)) this.consoleErrors.push(message.text());
-      }
-    });
-    page.on('pageerror', (error) => this.consoleErrors.push(error.message));
-    page.on('requestfailed', (request) => this.consoleErrors.push(`failed: ${request.url()}`));
-    page.on('request', (request) => {
-      const url = request.url();
-      if (!url.startsWith(this.origin + '/') && !url.startsWith('data:') && !url.startsWith('blob:')) {
-        this.foreignRequests.push(url);
-      }
-    });
+  // `tab`: an engine's tab, or a Playwright page.
+  constructor(tab, url) {
+    this.tab = typeof tab.keyboard === 'object' && typeof tab.goto === 'function' ? new PlaywrightTab(tab) : tab;
+    if (url) this.tab.origin = new URL(url).origin;
+    this.page = this.tab.page;
+    this.url = url;
+  }
+
+  // Warnings and errors on the console; null where the engine tells none.
+  get consoleErrors() {
+    return this.tab.messages;
+  }
+
+  get foreignRequests() {
+    return this.tab.foreignRequests;
   }
 
   async load(navigate) {
@@ -106,29 +78,32 @@ export class GamePage {
   }
 
   reload() {
-    return this.load(() => this.page.reload());
+    return this.load(() => this.tab.reload());
   }
 
   // Waits until the game waits for a key (or has ended) and xterm.js shows all it was sent.
   async settled(state = ['waiting', 'over']) {
-    await this.page.waitForFunction((states) => states.includes(document.body.dataset.game), state, { polling: 10 });
+    await this.tab.waitFor((states) => states.includes(document.body.dataset.game), state);
   }
 
   state() {
-    return this.page.evaluate(() => document.body.dataset.game);
+    return this.tab.evaluate(() => document.body.dataset.game);
   }
 
   async press(keys) {
     for (const key of eachKey(keys)) {
-      if (key.text) await this.page.keyboard.type(key.text);
-      else await this.page.keyboard.press(key.page);
+      await this.send(key);
       await this.settled();
     }
   }
 
+  send(key) {
+    return key.text ? this.tab.type(key.text) : this.tab.press(key.page);
+  }
+
   // The 25 rows as text, trailing blanks removed.
   rows() {
-    return this.page.evaluate(() => {
+    return this.tab.evaluate(() => {
       const buffer = window.term.buffer.active;
       return Array.from({ length: window.term.rows }, (_, i) => buffer.getLine(i).translateToString(true).trimEnd());
     });
@@ -136,7 +111,7 @@ export class GamePage {
 
   // One cell (1-based, as the game counts): its character and its palette colours.
   cell(row, column) {
-    return this.page.evaluate(([r, c]) => {
+    return this.tab.evaluate(([r, c]) => {
       const cell = window.term.buffer.active.getLine(r - 1).getCell(c - 1);
       return {
         ch: cell.getChars(),
@@ -148,7 +123,7 @@ export class GamePage {
 
   // The shape xterm.js draws the cursor in: 'underline', 'block' or 'bar'.
   cursorShape() {
-    return this.page.evaluate(async () => {
+    return this.tab.evaluate(async () => {
       // xterm.js draws at the next animation frame.
       await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
       // WebGL draws it into its canvas, by the shape the last escape sequence set.
@@ -163,39 +138,62 @@ export class GamePage {
 
   // How many times the screen flashed for the bell while `action` ran.
   async countBells(action) {
-    await this.page.evaluate(() => {
+    await this.tab.evaluate(() => {
       window.bellsSeen = 0;
       new MutationObserver(() => {
         if (document.getElementById('terminal').classList.contains('bell')) ++window.bellsSeen;
       }).observe(document.getElementById('terminal'), { attributes: true, attributeFilter: ['class'] });
     });
     await action();
-    await this.page.waitForTimeout(50);
-    return this.page.evaluate(() => window.bellsSeen);
+    await sleep(50);
+    return this.tab.evaluate(() => window.bellsSeen);
   }
 
-  savedGames() {
-    return this.page.locator('#saved-games .name').allTextContents();
+  // The games the panel lists, once it has read the store (it says it is busy until then).
+  async savedGames() {
+    await this.tab.waitFor(() => !document.getElementById('saved-games').hasAttribute('aria-busy'));
+    return this.tab.evaluate(() => Array.from(document.querySelectorAll('#saved-games .name'), (name) => name.textContent));
+  }
+
+  // Whether the element is there and shown.
+  isVisible(selector) {
+    return this.tab.evaluate((s) => {
+      const element = document.querySelector(s);
+      return Boolean(element && element.getClientRects().length && getComputedStyle(element).visibility !== 'hidden');
+    }, selector);
+  }
+
+  click(selector) {
+    return this.tab.click(selector);
   }
 
   // The bytes the panel's download of `name` gives.
   async download(name) {
-    const [download] = await Promise.all([
-      this.page.waitForEvent('download'),
-      this.page.locator('#saved-games li', { hasText: name }).locator('button.download').click(),
-    ]);
-    assert.equal(download.suggestedFilename(), name);
-    return readFileSync(await download.path());
+    const file = await this.tab.download(downloadButton(await this.savedGames(), name));
+    assert.equal(file.name, name);
+    return file.bytes;
   }
 
   async upload(name, bytes) {
-    await this.page.setInputFiles('#upload', { name, mimeType: 'application/octet-stream', buffer: bytes });
-    await this.page.locator('#saved-games .name', { hasText: name }).waitFor();
+    await this.tab.upload('#upload', name, bytes);
+    await this.tab.waitFor((n) => Array.from(document.querySelectorAll('#saved-games .name')).some((e) => e.textContent.includes(n)), name);
   }
 
   cursor() {
-    return this.page.evaluate(() => ({ row: window.term.buffer.active.cursorY + 1, column: window.term.buffer.active.cursorX + 1 }));
+    return this.tab.evaluate(() => ({ row: window.term.buffer.active.cursorY + 1, column: window.term.buffer.active.cursorX + 1 }));
   }
+}
+
+// Nothing on the console, where the engine tells what is there.
+export function assertQuiet(page) {
+  if (page.consoleErrors !== null) assert.deepEqual(page.consoleErrors, [], 'the console');
+}
+
+// The selector of the panel's download button for the game `name` among those listed.
+export function downloadButton(listed, name) {
+  const index = listed.indexOf(name);
+  assert.ok(index >= 0, `${name} is listed: ${JSON.stringify(listed)}`);
+  return `#saved-games li:nth-child(${index + 1}) button.download`;
 }
 
 // The terminal version in its own tmux server, 80 x 25, in a fresh folder.
@@ -264,8 +262,7 @@ export class TerminalGame {
 // page has settled, and the terminal must then show what the page shows.
 export async function pressBoth(page, terminal, keys, assert) {
   for (const key of eachKey(keys)) {
-    if (key.text) await page.page.keyboard.type(key.text);
-    else await page.page.keyboard.press(key.page);
+    await page.send(key);
     await page.settled();
     terminal.sendKey(key);
     const rows = await page.rows();

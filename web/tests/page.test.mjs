@@ -1,13 +1,16 @@
-// The built site in headless Chromium, beside the terminal version in tmux:
-// the same keys must give the same screens, and saved games must move between
-// the two byte for byte. ESTRANZO_SCREENSHOTS, when set, is where the README's
-// pictures are written.
+// The built site beside the terminal version in tmux: the same keys must give
+// the same screens, and saved games must move between the two byte for byte.
+// In Chromium (headless) by default; page.firefox.test.mjs and
+// page.webkit.test.mjs run these same tests in Firefox ESR and WebKitGTK
+// (ESTRANZO_ENGINE), skipping, with the reason, those that need what an
+// engine's driver lacks. ESTRANZO_SCREENSHOTS, when set, is where the README's
+// pictures are written (from Chromium).
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
-import { GamePage, pressBoth } from './harness.mjs';
+import { GamePage, assertQuiet, pressBoth } from './harness.mjs';
 import {
   ARTIST, CARAVAN, MENU_PROMPT, MENU_TITLE, PRESS_KEY, RING, TRAINED_HORSE, TRAINER, buy, expectRow, hire, useSite,
 } from './suite.mjs';
@@ -23,7 +26,7 @@ const BRIGHT_WHITE = 15;
 const SCENARIO_CIRCUS = [...buy(RING), ...buy(CARAVAN), ...buy(TRAINED_HORSE), ...buy(TRAINED_HORSE),
   ...hire(ARTIST), ...hire(ARTIST), ...hire(TRAINER)];
 
-const suite = useSite();
+const suite = useSite({ engine: process.env.ESTRANZO_ENGINE ?? 'chromium' });
 const openPage = (viewport) => suite.openPage(viewport);
 const startTerminal = () => suite.startTerminal();
 
@@ -44,7 +47,7 @@ async function openTwins() {
 }
 
 async function screenshot(page, name) {
-  if (SCREENSHOTS) await page.page.locator('#terminal .xterm-screen').screenshot({ path: join(SCREENSHOTS, name) });
+  if (SCREENSHOTS && page.page) await page.page.locator('#terminal .xterm-screen').screenshot({ path: join(SCREENSHOTS, name) });
 }
 
 test('the page loads with no console error and no request elsewhere, and shows the title screen and the main menu as the terminal does', async () => {
@@ -77,8 +80,8 @@ test('the page loads with no console error and no request elsewhere, and shows t
   assert.deepEqual(await page.cursor(), { row: 20, column: MENU_PROMPT.length + 1 });
   await screenshot(page, 'web-main-menu.png');
 
-  assert.deepEqual(page.consoleErrors, []);
-  assert.deepEqual(page.foreignRequests, []);
+  assertQuiet(page);
+  if (page.foreignRequests) assert.deepEqual(page.foreignRequests, []);
   // Only the site's own files, each there (the service worker fetches all of them).
   for (const path of new Set(suite.site.requests)) assert.ok(existsSync(join(process.env.ESTRANZO_SITE, path === '/' ? 'index.html' : path)), path);
 });
@@ -107,10 +110,10 @@ test('a purchase saved on the page survives a reload, loads back and shows in th
   // The terminal, which went on from its own save, shows the same report.
   terminal.sendKeys(['F1', '5', 'Enter']);
   assert.deepEqual(await terminal.waitForRows(rows), rows);
-  assert.deepEqual(page.consoleErrors, []);
+  assertQuiet(page);
 });
 
-test('a game saved on the page downloads as the bytes the terminal version writes, and loads there with the same status', async () => {
+test('a game saved on the page downloads as the bytes the terminal version writes, and loads there with the same status', suite.needs('downloads'), async () => {
   const { page, terminal } = await openTwins();
   const keys = ['F1', ...buy(RING), ...buy(CARAVAN), ...buy(TRAINED_HORSE), ...hire(ARTIST), '6', 'Enter', '35.5', 'Enter', 'F1',
     '8', 'Enter', 'hra2', 'Enter'];
@@ -132,7 +135,7 @@ test('a game saved on the page downloads as the bytes the terminal version write
   assert.deepEqual(await other.waitForRows(status), status);
 });
 
-test('a game saved by the terminal version uploads, stays after a reload and loads with the same status', async () => {
+test('a game saved by the terminal version uploads, stays after a reload and loads with the same status', suite.needs('uploads'), async () => {
   const terminal = startTerminal();
   const page = await openPage();
   const keys = ['F1', ...buy(RING), ...buy(CARAVAN), ...hire(TRAINER), ...hire(ARTIST), '6', 'Enter', '12.25', 'Enter', 'F1'];
@@ -152,7 +155,7 @@ test('a game saved by the terminal version uploads, stays after a reload and loa
   await expectRow(fresh, 5, ' Vaše pozice byla úspěšně otevřena.');
   await fresh.press(['F1', '5', 'Enter']);
   assert.deepEqual(await fresh.rows(), status);
-  assert.deepEqual(fresh.consoleErrors, []);
+  assertQuiet(fresh);
 });
 
 test('a failed save and a failed load show the terminal version\'s lines', async () => {
@@ -167,7 +170,7 @@ test('a failed save and a failed load show the terminal version\'s lines', async
 test('a save the browser does not keep fails with the terminal version\'s lines, and nothing is listed', async () => {
   const page = await openPage();
   // IndexedDB gives up on every write (as when the storage is full); then it works again.
-  await page.page.evaluate(() => {
+  await page.tab.evaluate(() => {
     const put = IDBObjectStore.prototype.put;
     window.restoreStorage = () => { IDBObjectStore.prototype.put = put; };
     IDBObjectStore.prototype.put = function (...args) {
@@ -179,7 +182,7 @@ test('a save the browser does not keep fails with the terminal version\'s lines,
   await page.press(['F1', '8', 'Enter', 'hra', 'Enter']);
   await expectRow(page, 5, ' Chyba při ukládání! Pozice není správně uložena!');
   assert.deepEqual(await page.savedGames(), []);
-  await page.page.evaluate(() => window.restoreStorage());
+  await page.tab.evaluate(() => window.restoreStorage());
 
   // Only the saved games' folder is kept: a name that leads out of it fails too.
   await page.press(['F1', '8', 'Enter', '../jinde', 'Enter']);
@@ -188,10 +191,10 @@ test('a save the browser does not keep fails with the terminal version\'s lines,
   await expectRow(page, 5, ' Vaše pozice byla úspěšně uložena.');
   await page.reload();
   assert.deepEqual(await page.savedGames(), ['hra']);
-  assert.deepEqual(page.consoleErrors, []);
+  assertQuiet(page);
 });
 
-test('a game saved in another tab of the same site is not lost by a save in this one', async () => {
+test('a game saved in another tab of the same site is not lost by a save in this one', suite.needs('tabs'), async () => {
   const context = await suite.newContext();
   const first = await GamePage.open(context, suite.site.url);
   const second = await GamePage.open(context, suite.site.url);
@@ -224,19 +227,19 @@ test('entry 10 leaves the last screen on view and a new game starts from the tit
   assert.deepEqual(last, typed, 'the screen as the answer was typed');
   assert.equal(last[19], MENU_PROMPT + '10');
 
-  assert.ok(await page.page.locator('#game-over').isVisible());
+  assert.ok(await page.isVisible('#game-over'));
   await page.press(['x']);  // the game is over: the first key only closes the last screen
   await expectRow(page, 2, ' Hra skončila.');
-  await page.page.click('#new-game');
+  await page.click('#new-game');
   await page.settled();
-  assert.ok(await page.page.locator('#game-over').isHidden());
+  assert.equal(await page.isVisible('#game-over'), false);
   assert.deepEqual(await page.rows(), title);
   await page.press(['F1', '5', 'Enter']);
   await expectRow(page, 10, ' Manéž                 0');
   await expectRow(page, 21, ' Kapitál               50,000 Kč');
 });
 
-test('bankruptcy ends the game after one key, its screen stays on view and a new game can start', async () => {
+test('bankruptcy ends the game after one key, its screen stays on view and a new game can start', suite.needs('uploads'), async () => {
   const { page, terminal } = await openTwins();
   // One artist, no horses: a performance brings nobody and the wages of 100 outrun the capital of 50.
   const failing = Buffer.from('1,0,4,0,0,1,0,0,1,50,"vesnice",100\r\n', 'latin1');
@@ -248,8 +251,8 @@ test('bankruptcy ends the game after one key, its screen stays on view and a new
   await page.press(['F1']);
   assert.equal(await page.state(), 'over');
   assert.deepEqual(await page.rows(), bankrupt);
-  assert.ok(await page.page.locator('#game-over').isVisible());
-  await page.page.click('#new-game');
+  assert.ok(await page.isVisible('#game-over'));
+  await page.click('#new-game');
   await page.settled();
   await expectRow(page, 3, '     * Ridiza  E S T R A N Z O * verze 1.0');
 });
@@ -273,10 +276,10 @@ test('keys the browser would take reach the game; Ctrl+Z does nothing and Ctrl+C
   await expectRow(page, 20, MENU_PROMPT + '7*Break*');
   terminal.sendKeys(['Control+c']);
   await terminal.waitForRowContaining(MENU_PROMPT + '7*Break*');
-  assert.deepEqual(page.consoleErrors, []);
+  assertQuiet(page);
 });
 
-test('the font is scaled so that the 80 x 25 screen fits the window', async () => {
+test('the font is scaled so that the 80 x 25 screen fits the window', suite.needs('viewport'), async () => {
   for (const viewport of [{ width: 800, height: 600 }, { width: 1920, height: 1080 }, { width: 1280, height: 400 }]) {
     const page = await openPage(viewport);
     const { area, screen } = await page.page.evaluate(() => ({

@@ -1,22 +1,34 @@
 // Runs the browser tests, for CTest and for .ci/web.sh: exit status 77
 // (CTest's "skipped") when this machine lacks what they need, saying what that
-// is; otherwise the tests' own status.
+// is; otherwise the tests' own status. Chromium is needed; the files for
+// another engine (NAME.firefox.test.mjs, NAME.webkit.test.mjs) are left out,
+// saying why, where that engine is missing, unless ESTRANZO_ALL_ENGINES=1
+// (CI), where a missing engine is a skip of the whole run.
 import { spawnSync } from 'node:child_process';
-import { existsSync, readdirSync } from 'node:fs';
+import { readdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { findChromium } from './harness-lookup.mjs';
+import { missingFor } from './harness-lookup.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const missing = [];
-if (!existsSync(join(here, '..', 'node_modules', 'playwright-core'))) missing.push('playwright-core (npm ci in web/)');
-if (!findChromium()) missing.push('Chromium (apt-get install chromium, or ESTRANZO_CHROMIUM)');
-if (missing.length) {
-  console.log(`skipped: the browser tests need ${missing.join(' and ')}`);
+const allEngines = process.env.ESTRANZO_ALL_ENGINES === '1';
+const missingChromium = missingFor('chromium');
+if (missingChromium.length) {
+  console.log(`skipped: the browser tests need ${missingChromium.join(' and ')}`);
   process.exit(77);
 }
 // Every *.test.mjs beside this file, so that a new one cannot be left out.
-const files = readdirSync(here).filter((name) => name.endsWith('.test.mjs')).sort().map((name) => join(here, name));
-const run = spawnSync(process.execPath, ['--test', ...files], { stdio: 'inherit' });
+let files = readdirSync(here).filter((name) => name.endsWith('.test.mjs')).sort();
+for (const engine of ['firefox', 'webkit']) {
+  const missing = missingFor(engine);
+  if (!missing.length) continue;
+  if (allEngines) {
+    console.log(`skipped: the tests in ${engine} need ${missing.join(' and ')}`);
+    process.exit(77);
+  }
+  console.log(`not run in ${engine}: it needs ${missing.join(' and ')}`);
+  files = files.filter((name) => !name.endsWith(`.${engine}.test.mjs`));
+}
+const run = spawnSync(process.execPath, ['--test', ...files.map((name) => join(here, name))], { stdio: 'inherit' });
 process.exit(run.status ?? 1);
