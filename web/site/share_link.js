@@ -31,8 +31,12 @@ export function decodeBase64Url(text) {
   return encodeBase64Url(bytes) === text ? bytes : null;
 }
 
+// Every character of the name but letters, digits and - _ . ~ percent-encoded:
+// a quote would end the shell's quoting of the link, a bracket a messenger's link.
+const encodeName = (name) => encodeURIComponent(name).replace(/[!'()*]/g, (ch) => `%${ch.charCodeAt(0).toString(16).toUpperCase()}`);
+
 export function makeLink(address, name, bytes) {
-  return `${address}#game=${encodeBase64Url(bytes)}&name=${encodeURIComponent(name)}`;
+  return `${address}#game=${encodeBase64Url(bytes)}&name=${encodeName(name)}`;
 }
 
 // Whether a fragment (with or without its '#') is meant to carry a game.
