@@ -37,7 +37,10 @@ export async function offerGameFromAddress({ doc, win, store, offers, afterActio
     return;
   }
   const names = await (await store).names().catch(() => []);
-  offers.prepend(new Offer(doc, store, found, freeName(found.name, names), afterAction).element);
+  const offer = new Offer(doc, store, found, freeName(found.name, names), afterAction).element;
+  offers.prepend(offer);
+  // In view, as on a phone, where the panel is below the screen; the focus stays where it is.
+  offer.scrollIntoView({ block: 'nearest' });
 }
 
 function notice(doc, text, className, role) {
