@@ -3,8 +3,8 @@
 // a stored game has it. Nothing is stored until the player says so, and a
 // stored game is replaced only when they say that too. Imported only when an
 // address carries a game.
-import { refuseName } from './names.js';
-import { carriesGame, readLink, refuseIncoming } from './share_link.js';
+import { refuseIncomingGame, refuseName } from './names.js';
+import { carriesGame, readLink } from './share_link.js';
 import { errorCodeOf } from './store.js';
 import { useShareStyle } from './share_style.js';
 
@@ -26,7 +26,8 @@ export function freeName(name, taken) {
 
 // The game the address carries, if any, offered in `offers`; the fragment
 // leaves the address at once, so that a reload does not offer it again.
-export async function offerGameFromAddress({ doc, win, store, offers, afterAction }) {
+// `stored` runs once the player has stored it, `afterAction` after each answer.
+export async function offerGameFromAddress({ doc, win, store, offers, stored, afterAction }) {
   const fragment = win.location.hash;
   if (!carriesGame(fragment)) return;
   win.history.replaceState(win.history.state, '', win.location.pathname + win.location.search);
@@ -37,7 +38,7 @@ export async function offerGameFromAddress({ doc, win, store, offers, afterActio
     return;
   }
   const names = await (await store).names().catch(() => []);
-  const offer = new Offer(doc, store, found, freeName(found.name, names), afterAction).element;
+  const offer = new Offer(doc, store, found, freeName(found.name, names), { stored, afterAction }).element;
   offers.prepend(offer);
   // In view, as on a phone, where the panel is below the screen; the focus stays where it is.
   offer.scrollIntoView({ block: 'nearest' });
@@ -52,10 +53,11 @@ function notice(doc, text, className, role) {
 }
 
 class Offer {
-  constructor(doc, store, { name, bytes }, proposed, afterAction) {
+  constructor(doc, store, { name, bytes }, proposed, { stored, afterAction }) {
     this.doc = doc;
     this.store = store;
     this.bytes = bytes;
+    this.stored = stored;
     this.afterAction = afterAction;
     const element = doc.createElement('form');
     element.className = 'link-offer';
@@ -114,7 +116,7 @@ class Offer {
 
   async keep() {
     const name = this.field.value;
-    const refusal = refuseIncoming(name, this.bytes.length);
+    const refusal = refuseIncomingGame(name, this.bytes.length);
     if (refusal) {
       this.say(refusal);
       return;
@@ -131,5 +133,6 @@ class Offer {
       return;
     }
     this.element.replaceWith(notice(this.doc, `Hra „${name}“ z odkazu je uložena; ve hře ji otevřete volbou 9.`, 'hint', 'status'));
+    await this.stored();
   }
 }

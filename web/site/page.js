@@ -41,7 +41,12 @@ panel.ready();
 const offerLinkedGame = () => {
   if (!location.hash.includes('game')) return;
   import('./link_offer.js').then((offer) => offer.offerGameFromAddress({
-    doc: document, win: window, store, offers: document.getElementById('link-offers'), afterAction: () => window.term?.focus(),
+    doc: document,
+    win: window,
+    store,
+    offers: document.getElementById('link-offers'),
+    stored: () => panel.gameStored(),
+    afterAction: () => window.term?.focus(),
   }));
 };
 offerLinkedGame();

@@ -4,7 +4,7 @@
 // percent-encoded UTF-8. A fragment never reaches a server. The terminal
 // program's --help and manual page give the shell command that makes the file
 // from such a link; keep the two in step with this.
-import { MAX_UPLOAD_BYTES, refuseName, refuseSize } from './names.js';
+import { MAX_UPLOAD_BYTES, refuseIncomingGame } from './names.js';
 
 const BASE64URL = /^[A-Za-z0-9_-]*$/;
 // Enough characters for the largest game an upload may bring.
@@ -44,11 +44,6 @@ export function carriesGame(fragment) {
   return fragment.replace(/^#/, '').split('&').some((part) => part === 'game' || part.startsWith('game='));
 }
 
-// Why a game that came in from outside cannot be kept, or null: the checks of an upload.
-export function refuseIncoming(name, size) {
-  return refuseName(name) ?? refuseSize(name, size);
-}
-
 const BROKEN = 'Odkaz na hru je poškozený nebo neúplný, hru z něj nelze převzít. ' +
   'Požádejte o nový odkaz, nebo si hru přeneste jako soubor.';
 
@@ -73,10 +68,10 @@ export function readLink(fragment) {
   }
   // The size first, so that a huge link is refused before it is decoded.
   if (game.length > MAX_GAME_CHARACTERS + 4) {
-    return { refusal: refuseIncoming(name, Math.floor((game.length * 3) / 4)) ?? BROKEN };
+    return { refusal: refuseIncomingGame(name, Math.floor((game.length * 3) / 4)) ?? BROKEN };
   }
   const bytes = decodeBase64Url(game);
   if (!bytes) return { refusal: BROKEN };
-  const refusal = refuseIncoming(name, bytes.length);
+  const refusal = refuseIncomingGame(name, bytes.length);
   return refusal ? { refusal } : { name, bytes };
 }

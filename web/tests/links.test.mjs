@@ -90,7 +90,13 @@ test('a game shared as a link opens in another browser with the same bytes, once
   await from.page.locator('#share').waitFor({ state: 'detached' });
   assert.equal(await from.page.evaluate(() => document.activeElement?.closest('#terminal') !== null), true, 'the screen has the focus again');
 
-  const to = await GamePage.open(await newContext(), link);
+  const receiving = await newContext();
+  // The first game stored asks the browser to keep the games for good, one from a link too.
+  await receiving.addInitScript(() => {
+    window.persistCalls = 0;
+    StorageManager.prototype.persist = async () => ++window.persistCalls > 0;
+  });
+  const to = await GamePage.open(receiving, link);
   await offer(to).waitFor();
   assert.equal(to.page.url(), site.url, 'the fragment left the address');
   assert.match(await offer(to).textContent(), new RegExp(`Odkaz přináší uloženou hru „můj cirkus“ \\(${saved.length} B\\)\\.`));
@@ -99,6 +105,7 @@ test('a game shared as a link opens in another browser with the same bytes, once
   await offer(to).locator('button.keep').click();
   await to.page.locator('#saved-games .name', { hasText: 'můj cirkus' }).waitFor();
   assert.match(await to.page.locator('.link-note').textContent(), /„můj cirkus“ z odkazu je uložena/);
+  await to.page.waitForFunction(() => window.persistCalls === 1);
   assert.ok((await to.download('můj cirkus')).equals(saved), 'the same bytes');
   await to.press(['F1', ...load('můj cirkus')]);
   await expectRow(to, 5, LOADED);
