@@ -164,8 +164,20 @@ test('a link whose name is taken proposes a free one, and a stored game is repla
   assert.deepEqual(Buffer.from(stored.hra), GAME);
   assert.deepEqual(Buffer.from(stored['hra (2)']), other);
 
-  // Discarded: nothing stored.
+  // A full store: the offer says so and stays, to be taken once there is room.
   await openInPlace(page, link);
+  await page.page.evaluate(() => {
+    const put = IDBObjectStore.prototype.put;
+    window.restoreStorage = () => { IDBObjectStore.prototype.put = put; };
+    IDBObjectStore.prototype.put = () => { throw new DOMException('no room', 'QuotaExceededError'); };
+  });
+  await offer(page).locator('button.keep').click();
+  await offer(page).locator('.warning').waitFor();
+  assert.match(await offer(page).locator('.warning').textContent(), /^Hru „hra \(4\)“ se nepodařilo uložit: úložiště prohlížeče je plné/);
+  await page.page.evaluate(() => window.restoreStorage());
+  assert.deepEqual(Object.keys(await storedGames(page)).sort(), ['hra', 'hra (2)', 'hra (3)']);
+
+  // Discarded: nothing stored.
   await offer(page).locator('button.discard').click();
   assert.equal(await offer(page).count(), 0);
   assert.deepEqual(Object.keys(await storedGames(page)).sort(), ['hra', 'hra (2)', 'hra (3)']);
