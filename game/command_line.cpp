@@ -77,7 +77,7 @@ std::string shown(std::string_view argument) {
     return out;
 }
 
-std::string helpText(std::string_view guideLine, const ReleaseFacts& release, bool utf8) {
+std::string helpText(const FrontEndFacts& facts, const ReleaseFacts& release, bool utf8) {
     std::string text =
         lines({usageLine(), "", "estranzo je strategická hra v češtině pro barevný textový terminál 80 × 25:"_cp,
                "jste ředitelem cestovního cirkusu a nesmíte zkrachovat."_cp, "",
@@ -85,7 +85,12 @@ std::string helpText(std::string_view guideLine, const ReleaseFacts& release, bo
               utf8);
     for (const CommandLineOption& option : kCommandLineOptions) appendLine(text, optionLine(option), utf8);
     appendLine(text, "", utf8);
-    appendLine(text, guideLine, utf8);
+    if (!facts.helpLink.front().empty()) {
+        for (std::string_view line : facts.helpLink)
+            if (!line.empty()) appendLine(text, line, utf8);
+        appendLine(text, "", utf8);
+    }
+    appendLine(text, facts.helpGuide, utf8);
     // The addresses are printable ASCII (cmake/release.cmake), the same bytes in code page 852.
     if (!release.homePage.empty())
         appendLine(text, std::string("Domovská stránka: "_cp) + std::string(release.homePage), utf8);
@@ -112,9 +117,7 @@ std::optional<CommandLineReply> replyToArguments(std::span<const std::string_vie
     }
     switch (*answerTo(arguments.front(), facts)) {
         case CommandLineAnswer::help:
-            return CommandLineReply{.status = 0,
-                                    .toStandardError = false,
-                                    .text = helpText(facts.helpGuide, release, utf8)};
+            return CommandLineReply{.status = 0, .toStandardError = false, .text = helpText(facts, release, utf8)};
         case CommandLineAnswer::version: break;
     }
     return CommandLineReply{.status = 0,

@@ -36,6 +36,9 @@ struct FrontEndFacts {
     std::array<TitleGuideLine, 3> titleGuide = {};
     // and the line --help ends with (code page 852; a front end without a command line leaves it empty).
     std::string_view helpGuide = {};
+    // Lines --help gives before the guide line (code page 852): how this front end's player makes a
+    // saved game's file of the web page's link; none where no command does.
+    std::array<std::string_view, 3> helpLink = {};
     // An argument the platform's own programs answer with their help (estranzo.exe: /?). It is not
     // one of the game's options, so the usage line and the manual pages' option lists leave it out.
     std::string_view helpAlias = {};

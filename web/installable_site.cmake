@@ -34,6 +34,17 @@ foreach(pair "lib/addon-webgl.mjs=addon-webgl.js" "LICENSE=addon-webgl-LICENSE.t
   list(APPEND ESTRANZO_SITE_EXTRAS ${ESTRANZO_SITE}/${to})
 endforeach()
 
+# The QR encoder of the share dialog, loaded when a link is shared; its licence travels with it.
+add_custom_command(OUTPUT ${ESTRANZO_SITE}/uqr.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ESTRANZO_SITE}
+  COMMAND ${ESTRANZO_NODE} ${ESTRANZO_TERSER} ${ESTRANZO_UQR}/dist/index.mjs --module --compress --mangle
+    --output ${ESTRANZO_SITE}/uqr.js
+  DEPENDS ${ESTRANZO_UQR}/dist/index.mjs ${ESTRANZO_TERSER})
+add_custom_command(OUTPUT ${ESTRANZO_SITE}/uqr-LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${ESTRANZO_UQR}/LICENSE ${ESTRANZO_SITE}/uqr-LICENSE.txt
+  DEPENDS ${ESTRANZO_UQR}/dist/index.mjs)
+list(APPEND ESTRANZO_SITE_EXTRAS ${ESTRANZO_SITE}/uqr.js ${ESTRANZO_SITE}/uqr-LICENSE.txt)
+
 # The favicon is the game's icon itself; the manifest's icons are drawn from it.
 set(ESTRANZO_ICON ${PROJECT_SOURCE_DIR}/packaging/estranzo.svg)
 add_custom_command(OUTPUT ${ESTRANZO_SITE}/icon.svg

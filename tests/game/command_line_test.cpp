@@ -114,6 +114,21 @@ TEST(CommandLine, HelpSaysWhatTheGameIsThatItTakesNoOptionsAndWhereTheManualIs) 
     }
 }
 
+// A front end's lines about the web page's links stand whole before the guide
+// line, set off by empty lines; without them the help has none.
+TEST(CommandLine, HelpGivesTheFrontEndsLinkLinesBeforeTheGuide) {
+    game::FrontEndFacts facts = kManualPage;
+    facts.helpLink = {"Hru z odkazu uložíte:"_cp, "  příkaz 'ODKAZ'"_cp};
+    const auto help = [&](bool utf8) {
+        return replyToArguments(std::vector<std::string_view>{"--help"}, charset(utf8), facts, kRelease)->text;
+    };
+    EXPECT_TRUE(help(true).ends_with("\n\nHru z odkazu uložíte:\n  příkaz 'ODKAZ'\n\nNávod ke hře: man estranzo\n"))
+        << help(true);
+    EXPECT_TRUE(help(false).ends_with("\n\nHru z odkazu ulozite:\n  prikaz 'ODKAZ'\n\nNavod ke hre: man estranzo\n"))
+        << help(false);
+    EXPECT_EQ(reply({"--help"})->text.find("ODKAZ"), std::string::npos);
+}
+
 TEST(CommandLine, VersionAndContactsComeFromTheRelease) {
     const game::ReleaseFacts release{"2.13", "https://estranzo.test/", "chyby@estranzo.test"};
     EXPECT_EQ(reply({"-V"}, true, release)->text.substr(0, 14), "estranzo 2.13\n");

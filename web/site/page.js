@@ -36,6 +36,22 @@ const store = openStore(() => panel.refresh());
 panel = new Panel(document, store, () => window.term?.focus());
 panel.ready();
 
+// A game that came in the address (share_link.js) is offered in the panel, also
+// when the page is already open; the offer's module comes only with such an address.
+const offerLinkedGame = () => {
+  if (!location.hash.includes('game')) return;
+  import('./link_offer.js').then((offer) => offer.offerGameFromAddress({
+    doc: document,
+    win: window,
+    store,
+    offers: document.getElementById('link-offers'),
+    stored: () => panel.gameStored(),
+    afterAction: () => window.term?.focus(),
+  }));
+};
+offerLinkedGame();
+window.addEventListener('hashchange', offerLinkedGame);
+
 // A game changed since it was last saved or loaded is not closed without a question.
 let unsaved = false;
 window.addEventListener('beforeunload', (event) => {

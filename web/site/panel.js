@@ -1,6 +1,7 @@
-// The panel of saved games: their list with a download, a rename and a delete
-// for each, the upload of a file, all games out and back in (backup.js), and
-// the notes about the browser's storage and whether it keeps the games (keeping.js).
+// The panel of saved games: their list with a download, a link to share
+// (share_dialog.js, loaded on first use), a rename and a delete for each, the
+// upload of a file, all games out and back in (backup.js), and the notes about
+// the browser's storage and whether it keeps the games (keeping.js).
 // Until the store is open it says it is loading and takes no upload; the list
 // follows every change, made here, by the game or in another tab.
 import { downloadFile } from './download.js';
@@ -114,13 +115,16 @@ export class Panel {
       b.className = className;
       b.textContent = text;
       b.title = title;
-      b.addEventListener('click', () => this.act(() => action(name)));
+      b.addEventListener('click', () => action(name));
       return b;
     };
+    const acting = (action) => (n) => this.act(() => action(n));
     buttons.append(
-      button('download', 'Stáhnout', `Stáhnout hru „${name}“ jako soubor`, (n) => this.download(n)),
-      button('rename', 'Přejmenovat', `Přejmenovat hru „${name}“`, (n) => this.rename(n)),
-      button('delete', 'Smazat', `Smazat hru „${name}“`, (n) => this.remove(n)));
+      button('download', 'Stáhnout', `Stáhnout hru „${name}“ jako soubor`, acting((n) => this.download(n))),
+      // Its dialog gives the focus back when it closes.
+      button('share', 'Sdílet odkaz', `Sdílet hru „${name}“ odkazem nebo QR kódem`, (n) => this.share(n)),
+      button('rename', 'Přejmenovat', `Přejmenovat hru „${name}“`, acting((n) => this.rename(n))),
+      button('delete', 'Smazat', `Smazat hru „${name}“`, acting((n) => this.remove(n))));
     item.append(label, buttons);
     return item;
   }
@@ -141,6 +145,23 @@ export class Panel {
       return;
     }
     downloadFile(name, bytes);
+  }
+
+  // A link of the bytes as the store has them now.
+  async share(name) {
+    const bytes = await (await this.store).read(name).catch(() => null);
+    if (!bytes) {
+      this.showNote('upload-note', `Hra „${name}“ už uložená není.`);
+      this.afterAction();
+      return;
+    }
+    try {
+      const { shareGame } = await import('./share_dialog.js');
+      await shareGame({ doc: this.doc, win: window, name, bytes, afterClose: this.afterAction });
+    } catch {
+      this.showNote('upload-note', 'Sdílení se nepodařilo načíst; zkuste to znovu.');
+      this.afterAction();
+    }
   }
 
   async remove(name) {

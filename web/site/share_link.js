@@ -1,0 +1,77 @@
+// A saved game carried in a link to the page: the page's address, then the
+// fragment `#game=BYTES&name=NAME`, BYTES the file's exact bytes in base64url
+// without padding (RFC 4648, section 5) and NAME the game's name as
+// percent-encoded UTF-8. A fragment never reaches a server. The terminal
+// program's --help and manual page give the shell command that makes the file
+// from such a link; keep the two in step with this.
+import { MAX_UPLOAD_BYTES, refuseIncomingGame } from './names.js';
+
+const BASE64URL = /^[A-Za-z0-9_-]*$/;
+// Enough characters for the largest game an upload may bring.
+const MAX_GAME_CHARACTERS = Math.ceil((MAX_UPLOAD_BYTES * 4) / 3);
+
+// The page's own address: no query, no fragment.
+export function pageAddress(location) {
+  return location.origin + location.pathname;
+}
+
+export function encodeBase64Url(bytes) {
+  let binary = '';
+  // In slices: a 64 KiB game as one argument list is more than some engines take.
+  for (let at = 0; at < bytes.length; at += 0x8000) binary += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
+  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+// The bytes, or null for text that is not the canonical base64url of any
+// bytes: a foreign character, a length no encoding has, or stray bits at the end.
+export function decodeBase64Url(text) {
+  if (!BASE64URL.test(text) || text.length % 4 === 1) return null;
+  const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/') + '='.repeat((4 - (text.length % 4)) % 4));
+  const bytes = Uint8Array.from(binary, (ch) => ch.charCodeAt(0));
+  return encodeBase64Url(bytes) === text ? bytes : null;
+}
+
+// Every character of the name but letters, digits and - _ . ~ percent-encoded:
+// a quote would end the shell's quoting of the link, a bracket a messenger's link.
+const encodeName = (name) => encodeURIComponent(name).replace(/[!'()*]/g, (ch) => `%${ch.charCodeAt(0).toString(16).toUpperCase()}`);
+
+export function makeLink(address, name, bytes) {
+  return `${address}#game=${encodeBase64Url(bytes)}&name=${encodeName(name)}`;
+}
+
+// Whether a fragment (with or without its '#') is meant to carry a game.
+export function carriesGame(fragment) {
+  return fragment.replace(/^#/, '').split('&').some((part) => part === 'game' || part.startsWith('game='));
+}
+
+const BROKEN = 'Odkaz na hru je poškozený nebo neúplný, hru z něj nelze převzít. ' +
+  'Požádejte o nový odkaz, nebo si hru přeneste jako soubor.';
+
+// The game a fragment carries, as { name, bytes }, or { refusal } saying in
+// Czech why it is not taken.
+export function readLink(fragment) {
+  const fields = new Map();
+  for (const part of fragment.replace(/^#/, '').split('&')) {
+    const at = part.indexOf('=');
+    const key = at < 0 ? part : part.slice(0, at);
+    if (fields.has(key) || (key !== 'game' && key !== 'name')) return { refusal: BROKEN };
+    fields.set(key, at < 0 ? null : part.slice(at + 1));
+  }
+  const game = fields.get('game');
+  const encodedName = fields.get('name');
+  if (game == null || encodedName == null) return { refusal: BROKEN };
+  let name;
+  try {
+    name = decodeURIComponent(encodedName);
+  } catch {
+    return { refusal: BROKEN };
+  }
+  // The size first, so that a huge link is refused before it is decoded.
+  if (game.length > MAX_GAME_CHARACTERS + 4) {
+    return { refusal: refuseIncomingGame(name, Math.floor((game.length * 3) / 4)) ?? BROKEN };
+  }
+  const bytes = decodeBase64Url(game);
+  if (!bytes) return { refusal: BROKEN };
+  const refusal = refuseIncomingGame(name, bytes.length);
+  return refusal ? { refusal } : { name, bytes };
+}
