@@ -62,10 +62,16 @@ await Promise.all([loadTerminal(), loadScript('estranzo.js'), loadStyle('xterm.c
 const area = document.getElementById('screen');
 document.getElementById('screen-loading').hidden = true;
 const attachScreen = shapeScreenArea();
-// The font size measured for the area before the screen is drawn at all.
-const term = createScreen(document.getElementById('terminal'), fittingFontSize(area) ?? 16);
+// The font size measured for the area before the screen is drawn at all. The
+// steps of the start each take a task of their own, none long enough to hold
+// up a key or a tap for long.
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+const measured = fittingFontSize(area);
+await nextTask();
+const term = createScreen(document.getElementById('terminal'), measured ?? 16);
 window.term = term;
-const refit = fontFitter(term, area);
+await nextTask();
+const refit = fontFitter(term, area, measured);
 refit();
 window.addEventListener('resize', refit);
 area.addEventListener('mousedown', () => setTimeout(() => term.focus(), 0));

@@ -94,18 +94,22 @@ export function fittingFontSize(area) {
 // fits it (another renderer); a call that finds neither does nothing. The
 // size comes from the measure; the drawn screen is only checked, and made
 // smaller should a renderer round otherwise (or where the measure is missing,
-// the size scaled from the screen as drawn).
-export function fontFitter(term, area) {
+// the size scaled from the screen as drawn). `measured` is the size the
+// screen was made with, measured for the area as it is now.
+export function fontFitter(term, area, measured) {
   const screen = term.element.querySelector('.xterm-screen');
+  const keyOf = (box) => `${box.width}x${box.height}@${devicePixelRatio}:${document.body.dataset.renderer}`;
   let fitted = null;
+  let known = { key: keyOf(room(area)), size: measured };
   const fitsNow = (box) => screen.offsetWidth <= box.width && screen.offsetHeight <= box.height;
   return () => {
     const box = room(area);
-    const key = `${box.width}x${box.height}`;
+    const key = keyOf(box);
     if (key === fitted && fitsNow(box)) return;
-    let size = fittingFontSize(area)
+    let size = (key === known.key ? known.size : fittingFontSize(area))
       ?? Math.max(SMALLEST_FONT, Math.min(LARGEST_FONT, Math.floor(term.options.fontSize
         * Math.min(box.width / screen.offsetWidth, box.height / screen.offsetHeight))));
+    known = { key, size };
     if (size !== term.options.fontSize) term.options.fontSize = size;
     while (size > SMALLEST_FONT && !fitsNow(box)) term.options.fontSize = --size;
     fitted = key;
