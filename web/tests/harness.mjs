@@ -174,7 +174,10 @@ export class GamePage {
     return this.page.evaluate(() => window.bellsSeen);
   }
 
-  savedGames() {
+  // Once the panel has first listed the store: a page loaded from the offline
+  // copy can show the game's first screen before that.
+  async savedGames() {
+    await this.page.locator('#saved-games:not([aria-busy])').waitFor({ state: 'attached' });
     return this.page.locator('#saved-games .name').allTextContents();
   }
 
