@@ -61,16 +61,14 @@ await Promise.all([loadTerminal(), loadScript('estranzo.js'), loadStyle('xterm.c
 
 const area = document.getElementById('screen');
 document.getElementById('screen-loading').hidden = true;
+// The keypad, the font size measured for the area it leaves and the screen
+// made at that size, in one task: no frame shows the area without its screen.
+// The start's other steps each take a task of their own.
 const attachScreen = shapeScreenArea();
-// The font size measured for the area before the screen is drawn at all. The
-// steps of the start each take a task of their own, none long enough to hold
-// up a key or a tap for long.
-const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 const measured = fittingFontSize(area);
-await nextTask();
 const term = createScreen(document.getElementById('terminal'), measured ?? 16);
 window.term = term;
-await nextTask();
+await new Promise((resolve) => setTimeout(resolve, 0));
 const refit = fontFitter(term, area, measured);
 refit();
 window.addEventListener('resize', refit);
