@@ -18,9 +18,16 @@ add_custom_command(OUTPUT ${ESTRANZO_SITE}/estranzo.js
   COMMAND ${ESTRANZO_NODE} ${ESTRANZO_TERSER} ${ESTRANZO_GLUE}/estranzo.js --compress --mangle
     --output ${ESTRANZO_SITE}/estranzo.js
   DEPENDS estranzo_web ${ESTRANZO_TERSER})
+# Every function that can be on the stack in a wait instrumented (web/CMakeLists.txt), and the
+# names it was checked by left out.
+find_program(ESTRANZO_OBJCOPY NAMES llvm-objcopy llvm-objcopy-14 REQUIRED)
 add_custom_command(OUTPUT ${ESTRANZO_SITE}/estranzo.wasm
-  COMMAND ${CMAKE_COMMAND} -E copy ${ESTRANZO_GLUE}/estranzo.wasm ${ESTRANZO_SITE}/estranzo.wasm
-  DEPENDS estranzo_web)
+  COMMAND ${ESTRANZO_WASM_DIS} ${ESTRANZO_GLUE}/estranzo.wasm -o ${ESTRANZO_ASYNCIFY}/linked.wat
+  COMMAND ${ESTRANZO_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/build_steps/asyncify_reach.mjs --check
+    ${ESTRANZO_ASYNCIFY}/linked.wat ${ESTRANZO_INSTRUMENTED}.names
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ESTRANZO_SITE}
+  COMMAND ${ESTRANZO_OBJCOPY} --remove-section=name ${ESTRANZO_GLUE}/estranzo.wasm ${ESTRANZO_SITE}/estranzo.wasm
+  DEPENDS estranzo_web ${CMAKE_CURRENT_SOURCE_DIR}/build_steps/asyncify_reach.mjs)
 list(APPEND ESTRANZO_SITE_EXTRAS ${ESTRANZO_SITE}/estranzo.js ${ESTRANZO_SITE}/estranzo.wasm)
 
 # The WebGL renderer, loaded after the first screen; its licence travels with it.

@@ -16,23 +16,31 @@ const KEYS = [
 
 const TOUCH = '(pointer: coarse)';
 
-export function showKeypadOnTouchScreens(term) {
+// Shown before the screen is made, so that the font is fitted once to the
+// area the keypad leaves; the screen is attached when it exists.
+export function showKeypadOnTouchScreens() {
   const touch = matchMedia(TOUCH);
-  const { keypad, keyboard } = buildKeypad(term);
+  const screen = { term: null };
+  const { keypad, keyboard } = buildKeypad(screen);
   document.getElementById('screen').after(keypad);
   const apply = () => {
     keypad.hidden = !touch.matches;
     document.body.classList.toggle('with-keypad', touch.matches);
-    if (touch.matches) setSystemKeyboard(term, keyboard, false);
-    else term.textarea?.removeAttribute('inputmode');
+    if (!screen.term) return;
+    if (touch.matches) setSystemKeyboard(screen.term, keyboard, false);
+    else screen.term.textarea?.removeAttribute('inputmode');
     // The screen area changed: the font is fitted again.
     window.dispatchEvent(new Event('resize'));
   };
   touch.addEventListener('change', apply);
   apply();
+  return (term) => {
+    screen.term = term;
+    apply();
+  };
 }
 
-function buildKeypad(term) {
+function buildKeypad(screen) {
   const keypad = document.createElement('div');
   keypad.id = 'keypad';
   keypad.setAttribute('role', 'group');
@@ -41,11 +49,13 @@ function buildKeypad(term) {
   keypad.addEventListener('mousedown', (event) => event.preventDefault());
   for (const key of KEYS) {
     const button = keyButton(key.area, key.text, key.label);
-    button.addEventListener('click', () => term.input(key.bytes, true));
+    button.addEventListener('click', () => screen.term?.input(key.bytes, true));
     keypad.append(button);
   }
   const keyboard = keyButton('kbd', '⌨', 'Klávesnice systému: psaní jmen');
   keyboard.addEventListener('click', () => {
+    const term = screen.term;
+    if (!term) return;
     const open = keyboard.getAttribute('aria-pressed') !== 'true';
     setSystemKeyboard(term, keyboard, open);
     // Focused again, the textarea brings up the keyboard its inputmode asks for.

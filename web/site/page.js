@@ -8,9 +8,9 @@ import { InputQueue } from './input_queue.js';
 import { attachKeys, LEAVE_KEY } from './keys.js';
 import { Panel } from './panel.js';
 import { SavedGames } from './saved_games.js';
-import { createScreen, fitFont } from './screen.js';
+import { createScreen, fittingFontSize, fontFitter } from './screen.js';
 import { openStore } from './store.js';
-import { loadTerminal, reachEveryone } from './reach.js';
+import { loadTerminal, shapeScreenArea } from './reach.js';
 
 function loadScript(src) {
   return new Promise((resolve, reject) => {
@@ -60,14 +60,32 @@ window.addEventListener('beforeunload', (event) => {
   event.returnValue = '';
 });
 
-const scripts = Promise.all([loadTerminal(), loadScript('estranzo.js')]);
-await scripts;
+// xterm.js's and the tools' styles come with the scripts: the page's first
+// paint (the panel, the loading note) needs neither.
+function loadStyle(href) {
+  return new Promise((resolve, reject) => {
+    const link = document.createElement('link');
+    link.rel = 'stylesheet';
+    link.href = href;
+    link.onload = resolve;
+    link.onerror = () => reject(new Error(`${href} did not load`));
+    document.head.append(link);
+  });
+}
+
+await Promise.all([loadTerminal(), loadScript('estranzo.js'), loadStyle('xterm.css'), loadStyle('controls.css')]);
 
 const area = document.getElementById('screen');
 document.getElementById('screen-loading').hidden = true;
-const term = createScreen(document.getElementById('terminal'));
+// The keypad, the font size measured for the area it leaves and the screen
+// made at that size, in one task: no frame shows the area without its screen.
+// The start's other steps each take a task of their own.
+const attachScreen = shapeScreenArea();
+const measured = fittingFontSize(area);
+const term = createScreen(document.getElementById('terminal'), measured ?? 16);
 window.term = term;
-const refit = () => fitFont(term, area);
+await new Promise((resolve) => setTimeout(resolve, 0));
+const refit = fontFitter(term, area, measured);
 refit();
 window.addEventListener('resize', refit);
 area.addEventListener('mousedown', () => setTimeout(() => term.focus(), 0));
@@ -142,4 +160,4 @@ const showFailure = (what) => {
 module.onAbort = showFailure;
 term.focus();
 createEstranzo(module).catch(showFailure);
-reachEveryone(term);
+attachScreen(term);

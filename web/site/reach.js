@@ -14,11 +14,18 @@ export async function loadTerminal() {
   window.Terminal = Terminal;
 }
 
-export function reachEveryone(term) {
+// Before the screen is made: what shapes its area (the keypad on touch
+// screens). Returns what takes the screen once it exists.
+export function shapeScreenArea() {
+  const attachKeypad = showKeypadOnTouchScreens();
+  return (term) => reachEveryone(term, attachKeypad);
+}
+
+function reachEveryone(term, attachKeypad) {
+  attachKeypad(term);
   // The screen's area changes without the window (the panel grows by the tools
-  // below, the keypad comes or goes): the font is fitted again.
+  // below, the keypad comes or goes): the font is fitted again if it did change.
   new ResizeObserver(() => window.dispatchEvent(new Event('resize'))).observe(document.getElementById('screen'));
-  showKeypadOnTouchScreens(term);
   whenFirstScreenIsDrawn(async () => {
     const [help, fullscreen, screenReader, webgl, offline] = await Promise.all(
       ['./help.js', './fullscreen.js', './screen_reader.js', './webgl.js', './offline.js'].map((module) => import(module)));
@@ -26,7 +33,8 @@ export function reachEveryone(term) {
     help.showHelpButton(tools, term);
     fullscreen.showFullscreenButton(tools);
     screenReader.showScreenReaderSwitch(tools, term);
-    // The panel grew: fitted again in this task, before anything measures the screen.
+    // The panel grew: fitted again in this task (if the screen's area changed),
+    // before anything measures the screen.
     window.dispatchEvent(new Event('resize'));
     webgl.useWebglRenderer(term);
     offline.keepForOffline(document.getElementById('update-offer'));

@@ -12,15 +12,19 @@ const PC_PALETTE = {
 
 const BELL_FLASH_MS = 120;
 const SMALLEST_FONT = 6;
+const LARGEST_FONT = 200;
+const FONT_FAMILY = '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace';
+const COLS = 80;
+const ROWS = 25;
 
-export function createScreen(container) {
+export function createScreen(container, fontSize) {
   const term = new Terminal({
-    cols: 80,
-    rows: 25,
+    cols: COLS,
+    rows: ROWS,
     scrollback: 0,
     theme: PC_PALETTE,
-    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace',
-    fontSize: 16,
+    fontFamily: FONT_FAMILY,
+    fontSize,
     lineHeight: 1,
     cursorStyle: 'underline',
     cursorBlink: false,
@@ -35,22 +39,79 @@ export function createScreen(container) {
   return term;
 }
 
-// The largest whole font size at which the 80 x 25 cells fit the area; below
-// the smallest the area scrolls (style.css centres the screen only where it fits).
-export function fitFont(term, area) {
-  const screen = term.element.querySelector('.xterm-screen');
-  const fits = () => screen.offsetWidth <= area.clientWidth && screen.offsetHeight <= area.clientHeight;
-  let size = term.options.fontSize;
-  const scale = Math.min(area.clientWidth / screen.offsetWidth, area.clientHeight / screen.offsetHeight);
-  size = Math.max(SMALLEST_FONT, Math.floor(size * scale));
-  term.options.fontSize = size;
-  while (size > SMALLEST_FONT && !fits()) term.options.fontSize = --size;
-  while (size < 200) {
-    term.options.fontSize = size + 1;
-    if (!fits()) {
-      term.options.fontSize = size;
-      break;
-    }
-    ++size;
+// The room the screen has: the area's box, or only its width where the layout
+// lets the area grow with the screen (style.css sets --fit: width there).
+function room(area) {
+  const widthOnly = getComputedStyle(area).getPropertyValue('--fit').trim() === 'width';
+  return { width: area.clientWidth, height: widthOnly ? Infinity : area.clientHeight };
+}
+
+// The screen's size at a font size, as xterm.js makes it: its cell measured as
+// xterm.js measures it (the advance of a W, the font's ascent plus descent)
+// and rounded as its renderers round it in device pixels (WebGL to whole ones).
+function screenSizer() {
+  let context;
+  try {
+    context = new OffscreenCanvas(1, 1).getContext('2d');
+  } catch {
+    return null;
   }
+  const probe = context?.measureText('W');
+  if (!probe || !('fontBoundingBoxAscent' in probe)) return null;
+  return (size) => {
+    context.font = `${size}px ${FONT_FAMILY}`;
+    const metrics = context.measureText('W');
+    const ratio = devicePixelRatio;
+    const webgl = document.body.dataset.renderer === 'webgl';
+    const cellWidth = webgl ? Math.floor(metrics.width * ratio) : metrics.width * ratio;
+    const cellHeight = Math.ceil((metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) * ratio);
+    return { width: Math.round((cellWidth * COLS) / ratio), height: Math.round((cellHeight * ROWS) / ratio) };
+  };
+}
+
+// The largest whole font size at which the 80 x 25 cells fit the area, found
+// from the font's measure with no screen drawn at any other size; below the
+// smallest the area scrolls (style.css centres the screen only where it fits).
+export function fittingFontSize(area) {
+  const sizeAt = screenSizer();
+  if (!sizeAt) return null;
+  const { width, height } = room(area);
+  const fits = (size) => {
+    const screen = sizeAt(size);
+    return screen.width <= width && screen.height <= height;
+  };
+  let low = SMALLEST_FONT;
+  let high = LARGEST_FONT;
+  while (low < high) {
+    const middle = Math.ceil((low + high) / 2);
+    if (fits(middle)) low = middle;
+    else high = middle - 1;
+  }
+  return low;
+}
+
+// Fits the font whenever the area's room has changed or the screen no longer
+// fits it (another renderer); a call that finds neither does nothing. The
+// size comes from the measure; the drawn screen is only checked, and made
+// smaller should a renderer round otherwise (or where the measure is missing,
+// the size scaled from the screen as drawn). `measured` is the size the
+// screen was made with, measured for the area as it is now.
+export function fontFitter(term, area, measured) {
+  const screen = term.element.querySelector('.xterm-screen');
+  const keyOf = (box) => `${box.width}x${box.height}@${devicePixelRatio}:${document.body.dataset.renderer}`;
+  let fitted = null;
+  let known = { key: keyOf(room(area)), size: measured };
+  const fitsNow = (box) => screen.offsetWidth <= box.width && screen.offsetHeight <= box.height;
+  return () => {
+    const box = room(area);
+    const key = keyOf(box);
+    if (key === fitted && fitsNow(box)) return;
+    let size = (key === known.key ? known.size : fittingFontSize(area))
+      ?? Math.max(SMALLEST_FONT, Math.min(LARGEST_FONT, Math.floor(term.options.fontSize
+        * Math.min(box.width / screen.offsetWidth, box.height / screen.offsetHeight))));
+    known = { key, size };
+    if (size !== term.options.fontSize) term.options.fontSize = size;
+    while (size > SMALLEST_FONT && !fitsNow(box)) term.options.fontSize = --size;
+    fitted = key;
+  };
 }
