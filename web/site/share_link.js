@@ -7,7 +7,7 @@
 // CRC-32 always notices. A fragment never reaches a server. The terminal
 // program's --help and manual page give the shell command that makes the file
 // from such a link; keep the two in step with this.
-import { MAX_UPLOAD_BYTES, refuseIncomingGame } from './names.js';
+import { MAX_UPLOAD_BYTES, refuseName, refuseSize } from './names.js';
 import { crc32 } from './zip.js';
 
 const BASE64URL = /^[A-Za-z0-9_-]*$/;
@@ -54,7 +54,8 @@ const BROKEN = 'Odkaz na hru je poškozený nebo neúplný, hru z něj nelze př
   'Požádejte o nový odkaz, nebo si hru přeneste jako soubor.';
 
 // The game a fragment carries, as { name, bytes }, or { refusal } saying in
-// Czech why it is not taken.
+// Czech why it is not taken. The bytes are those the link was made of; whether
+// they are a game is for the incoming check (incoming_game.js).
 export function readLink(fragment) {
   const fields = new Map();
   for (const part of fragment.replace(/^#/, '').split('&')) {
@@ -75,10 +76,8 @@ export function readLink(fragment) {
   }
   // The size first, so that a huge link is refused before it is decoded.
   if (game.length > MAX_GAME_CHARACTERS + 4) {
-    return { refusal: refuseIncomingGame(name, Math.floor((game.length * 3) / 4)) ?? BROKEN };
+    return { refusal: refuseName(name) ?? refuseSize(name, Math.floor((game.length * 3) / 4)) ?? BROKEN };
   }
   const bytes = decodeBase64Url(game);
-  if (!bytes || checkOf(bytes) !== check) return { refusal: BROKEN };
-  const refusal = refuseIncomingGame(name, bytes.length);
-  return refusal ? { refusal } : { name, bytes };
+  return bytes && checkOf(bytes) === check ? { name, bytes } : { refusal: BROKEN };
 }

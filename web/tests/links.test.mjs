@@ -1,7 +1,7 @@
 // A saved game carried by a link: shared from one browser, taken in another
 // with the same bytes under a name the player confirms, never over a stored
-// game unasked, refused when the link is broken, cut, altered or too big;
-// its QR code reads back as the link, and --help's command makes the
+// game unasked, refused when the link is broken, cut, altered, too big or no
+// game; its QR code reads back as the link, and --help's command makes the
 // terminal program's file of it.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -194,7 +194,7 @@ test('a link whose name is taken proposes a free one, and a stored game is repla
 const WAGES = Buffer.from('1,1,8,2,4,3,2,2,7,12345.5,"m\xd8sto",560\r\n', 'latin1');
 const BASE64URL = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
 
-test('a broken, cut, altered or oversized link says why and stores nothing; one at the size limit is offered', async () => {
+test('a broken, cut, altered, oversized or unreadable link says why and stores nothing; one at the size limit is offered', async () => {
   const page = await GamePage.open(await newContext(), site.url);
   const game = GAME.toString('base64url');
   const check = checkOf(GAME);
@@ -238,6 +238,9 @@ test('a broken, cut, altered or oversized link says why and stores nothing; one 
     [fragmentOf(Buffer.alloc(64 * 1024 + 1, 0x31), 'velk%C3%A1'), /nejvýše 64 KiB/],
     // Refused by its length, before it is decoded (the browser keeps addresses under 2 MB).
     [`game=${'A'.repeat(1536 * 1024)}&name=obrovsk%C3%A1&check=${check}`, /nejvýše 64 KiB/],
+    // Whole and checked, but no game: the game's own reader says so.
+    [fragmentOf(Buffer.from('Ahoj\r\n'), 'pozdrav'), /^Soubor „pozdrav“ nevypadá jako uložená hra: položka 2 z 12 se v něm nedá přečíst/],
+    [fragmentOf(Buffer.alloc(0), 'nic'), /^Soubor „nic“ nevypadá jako uložená hra: je prázdný/],
   ];
   for (const [fragment, why] of refused) {
     await openInPlace(page, `#${fragment}`);
