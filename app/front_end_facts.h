@@ -15,7 +15,7 @@ inline game::FrontEndFacts terminalProgramFacts() {
             .helpGuide = "Návod ke hře: man estranzo"_cp,
             // The link in quotes, its game= part padded back to whole groups of four for basenc;
             // tests/e2e/link_command_test.sh runs it and holds the manual pages to it.
-            .helpLink = {"Hru z odkazu stránky hry (...#game=...&name=...) uložíte do souboru hra:"_cp,
+            .helpLink = {"Hru z odkazu stránky (...#game=...&name=...&check=...) uložíte do souboru hra:"_cp,
                          R"(  echo 'ODKAZ' | sed -E 's/.*game=//;s/&.*//;:a;/^(....)*$/!{s/$/=/;ba}' |)",
                          "    basenc --base64url -d > hra"}};
 }

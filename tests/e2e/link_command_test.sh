@@ -1,6 +1,6 @@
 # The command --help gives for a link of the web page (web/site/share_link.js:
-# the page's address, then #game=BYTES&name=NAME with BYTES in base64url without
-# padding) makes the saved game's file byte for byte, from the whole link or
+# the page's address, then #game=BYTES&name=NAME&check=CRC with BYTES in base64url
+# without padding) makes the saved game's file byte for byte, from the whole link or
 # from its fragment, in a UTF-8 locale and in plain ASCII, for every length's
 # padding; and the manual pages give the same command.
 source "$(dirname "$0")/lib.sh"
@@ -9,7 +9,7 @@ command -v basenc >/dev/null || { echo "skipped: no basenc (coreutils 8.31 or ne
 
 # help_command LOCALE: the lines of --help after the one that names the link, up to the empty line.
 help_command() {
-    env -u TERM LC_ALL="$1" "$GAME" --help </dev/null | sed -n '/#game=\.\.\.&name=\.\.\./,/^$/p' | sed '1d;/^$/d'
+    env -u TERM LC_ALL="$1" "$GAME" --help </dev/null | sed -n '/#game=\.\.\.&name=\.\.\.&check=\.\.\./,/^$/p' | sed '1d;/^$/d'
 }
 
 for locale in C.UTF-8 C; do
@@ -24,9 +24,10 @@ printf '0,0,0,0,0,0,0,0,0,50000,"vesnice",0\r\n' >"$WORK/37"
 printf '1,1,8,2,4,3,2,2,7,12345.5,"m\xd8sto",560\r\n' >"$WORK/39"
 printf '1,0,0,0,0,0,0,0,0,47000,"vesnice",0\r\n\xfb\xff' >"$WORK/40"
 : >"$WORK/0"
+# The command takes the game= part alone, so the check's digits here need not be the bytes' CRC.
 for size in 0 37 39 40; do
     game=$(basenc --base64url -w 0 "$WORK/$size" | tr -d =)
-    for link in "http://127.0.0.1:8000/estranzo/#game=$game&name=Jan%27s%20cirkus" "game=$game&name=hra"; do
+    for link in "http://127.0.0.1:8000/estranzo/#game=$game&name=Jan%27s%20cirkus&check=0123abcd" "game=$game&name=hra&check=89abcdef"; do
         rm -f "$WORK/hra"
         # Not ${command/ODKAZ/$link}: there bash would take the link's & for the matched text.
         (cd "$WORK" && bash -c "${command%%ODKAZ*}$link${command#*ODKAZ}") || fail "the command failed for $link"

@@ -1,12 +1,12 @@
 // All saved games out as one file and back in from it (zip.js). A game put
-// back passes the checks of an upload (names.js); a stored game with other
+// back passes the checks of an upload (incoming_game.js); a stored game with other
 // bytes under its name is replaced only when the player says so, one question
 // for all of them. A file that is not a sound archive is refused whole; within
 // a sound one, a game the rules refuse is left out and named, and the others
 // are stored, as an upload of each file alone would have done. The panel
 // imports this at its first use, so it is no part of the first screen.
 import { downloadFile } from './download.js';
-import { refuseIncomingGame } from './names.js';
+import { refuseIncomingGame } from './incoming_game.js';
 import { errorCodeOf } from './store.js';
 import { ArchiveRefusal, readZip, writeZip } from './zip.js';
 
@@ -49,9 +49,9 @@ function archiveRefused(file, { reason, detail }) {
 }
 
 // Why one game of the backup was left out, or null when it can be stored.
-function refuseEntry({ name, bytes }) {
+function refuseEntry({ name, bytes }, game) {
   if (name.includes('/')) return `${quoted(name)} je složka nebo leží ve složce; ze zálohy se berou jen hry mimo složky.`;
-  return refuseIncomingGame(name, bytes.length);
+  return refuseIncomingGame(name, bytes, game);
 }
 
 function backupName(date) {
@@ -62,10 +62,13 @@ function backupName(date) {
 const sameBytes = (a, b) => a.length === b.length && a.every((byte, i) => byte === b[i]);
 
 export class Backup {
-  // `store` is a promise of the opened store; `afterStore` runs once games have been stored.
-  constructor(doc, store, afterStore) {
+  // `store` is a promise of the opened store; `afterStore` runs once games have
+  // been stored; `game` is a promise of the game's module, whose reader checks
+  // each game (incoming_game.js).
+  constructor(doc, store, afterStore, game) {
     this.store = store;
     this.afterStore = afterStore;
+    this.game = game;
     this.el = (id) => doc.getElementById(id);
   }
 
@@ -100,7 +103,7 @@ export class Backup {
     const refused = [];
     const games = [];
     for (const entry of entries) {
-      const refusal = refuseEntry(entry);
+      const refusal = await refuseEntry(entry, this.game);
       if (refusal) refused.push(refusal.includes(quoted(entry.name)) ? refusal : `${quoted(entry.name)}: ${refusal}`);
       else games.push({ name: entry.name, bytes: entry.bytes.slice() });
     }

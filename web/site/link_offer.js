@@ -3,7 +3,8 @@
 // a stored game has it. Nothing is stored until the player says so, and a
 // stored game is replaced only when they say that too. Imported only when an
 // address carries a game.
-import { refuseIncomingGame, refuseName } from './names.js';
+import { refuseIncomingGame } from './incoming_game.js';
+import { refuseName } from './names.js';
 import { carriesGame, readLink } from './share_link.js';
 import { errorCodeOf } from './store.js';
 import { useShareStyle } from './share_style.js';
@@ -26,15 +27,17 @@ export function freeName(name, taken) {
 
 // The game the address carries, if any, offered in `offers`; the fragment
 // leaves the address at once, so that a reload does not offer it again.
-// `stored` runs once the player has stored it, `afterAction` after each answer.
-export async function offerGameFromAddress({ doc, win, store, offers, stored, afterAction }) {
+// `stored` runs once the player has stored it, `afterAction` after each answer;
+// `game` is a promise of the game's module, whose reader checks the bytes.
+export async function offerGameFromAddress({ doc, win, store, game, offers, stored, afterAction }) {
   const fragment = win.location.hash;
   if (!carriesGame(fragment)) return;
   win.history.replaceState(win.history.state, '', win.location.pathname + win.location.search);
   useShareStyle(doc);
   const found = readLink(fragment);
-  if (found.refusal) {
-    offers.prepend(notice(doc, found.refusal, 'warning', 'alert'));
+  const refusal = found.refusal ?? await refuseIncomingGame(found.name, found.bytes, game);
+  if (refusal) {
+    offers.prepend(notice(doc, refusal, 'warning', 'alert'));
     return;
   }
   const names = await (await store).names().catch(() => []);
@@ -116,7 +119,8 @@ class Offer {
 
   async keep() {
     const name = this.field.value;
-    const refusal = refuseIncomingGame(name, this.bytes.length);
+    // The bytes passed the incoming check when they were offered.
+    const refusal = refuseName(name);
     if (refusal) {
       this.say(refusal);
       return;

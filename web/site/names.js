@@ -58,11 +58,3 @@ export function refuseSize(name, size) {
   return `Soubor „${name}“ nevypadá jako uložená hra: má ${groupDigits(size)} bajtů, ` +
     `kdežto uložená hra má jen desítky bajtů. Nahrát lze soubor nejvýše ${MAX_UPLOAD_BYTES / 1024} KiB.`;
 }
-
-// Why a game coming from outside (an upload, a backup's entry, a link) cannot
-// be stored, or null when it can: the same rules for every way in. Its bytes
-// are not judged: the game's load takes whatever it can read as its line, and
-// says so when it cannot, as the terminal program does.
-export function refuseIncomingGame(name, size) {
-  return refuseName(name) ?? refuseSize(name, size);
-}

@@ -31,9 +31,15 @@ function focusPanel() {
   else document.getElementById('panel').focus();
 }
 
+// The game's module once it has loaded, for the reader that checks a game
+// from outside (incoming_game.js); rejected when it cannot load.
+let moduleLoaded;
+const game = new Promise((resolve, reject) => { moduleLoaded = { resolve, reject }; });
+game.catch(() => {});
+
 let panel;
 const store = openStore(() => panel.refresh());
-panel = new Panel(document, store, () => window.term?.focus());
+panel = new Panel(document, store, () => window.term?.focus(), game);
 panel.ready();
 
 // A game that came in the address (share_link.js) is offered in the panel, also
@@ -44,6 +50,7 @@ const offerLinkedGame = () => {
     doc: document,
     win: window,
     store,
+    game,
     offers: document.getElementById('link-offers'),
     stored: () => panel.gameStored(),
     afterAction: () => window.term?.focus(),
@@ -73,7 +80,9 @@ function loadStyle(href) {
   });
 }
 
-await Promise.all([loadTerminal(), loadScript('estranzo.js'), loadStyle('xterm.css'), loadStyle('controls.css')]);
+const scripts = Promise.all([loadTerminal(), loadScript('estranzo.js'), loadStyle('xterm.css'), loadStyle('controls.css')]);
+scripts.catch(moduleLoaded.reject);
+await scripts;
 
 const area = document.getElementById('screen');
 document.getElementById('screen-loading').hidden = true;
@@ -159,5 +168,8 @@ const showFailure = (what) => {
 };
 module.onAbort = showFailure;
 term.focus();
-createEstranzo(module).catch(showFailure);
+createEstranzo(module).then(moduleLoaded.resolve, (e) => {
+  moduleLoaded.reject(e);
+  showFailure(e);
+});
 attachScreen(term);

@@ -6,19 +6,22 @@
 // follows every change, made here, by the game or in another tab.
 import { downloadFile } from './download.js';
 import { Keeping } from './keeping.js';
-import { refuseIncomingGame, refuseName } from './names.js';
+import { refuseName, refuseSize } from './names.js';
 import { errorCodeOf } from './store.js';
 
 export class Panel {
   // `store` is a promise of the opened store; `afterAction` runs after each
-  // action (the page gives the focus back to the screen).
-  constructor(doc, store, afterAction) {
+  // action (the page gives the focus back to the screen); `game` is a promise
+  // of the game's module, whose reader checks what comes in (incoming_game.js).
+  constructor(doc, store, afterAction, game) {
     this.doc = doc;
     this.store = store;
     this.afterAction = afterAction;
+    this.game = game;
     this.el = (id) => doc.getElementById(id);
     this.listed = [];
     this.refreshing = null;
+    this.uploads = Promise.resolve();
     this.el('upload').addEventListener('change', (event) => this.upload(event));
     this.keeping = new Keeping(doc.defaultView.navigator.storage, this.el('kept-note'));
     this.backup = null;
@@ -33,7 +36,7 @@ export class Panel {
   // All games out or back in (backup.js), its code fetched at the first use.
   withBackup(action) {
     return this.act(async () => {
-      this.backup ??= import('./backup.js').then(({ Backup }) => new Backup(this.doc, this.store, () => this.gameStored()));
+      this.backup ??= import('./backup.js').then(({ Backup }) => new Backup(this.doc, this.store, () => this.gameStored(), this.game));
       let backup;
       try {
         backup = await this.backup;
@@ -192,18 +195,28 @@ export class Panel {
     const file = event.target.files[0];
     event.target.value = '';
     if (!file) return;
-    await this.act(async () => {
-      const refusal = refuseIncomingGame(file.name, file.size);
-      if (refusal) {
-        this.showNote('upload-note', refusal);
-        return;
-      }
-      this.hideNote('upload-note');
-      const store = await this.store;
-      if ((await store.names()).includes(file.name) && !confirm(`Hra „${file.name}“ už je uložena. Nahradit ji?`)) return;
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      if (await this.storing(() => store.write(file.name, bytes), file.name)) await this.gameStored();
-    });
+    // One after another, as chosen: a check may wait for the game, and the
+    // note must answer the file chosen last.
+    const done = this.uploads.then(() => this.act(() => this.uploadFile(file)));
+    this.uploads = done.catch(() => {});
+    await done;
+  }
+
+  async uploadFile(file) {
+    // The name and the size first, so that a huge file is never read.
+    const early = refuseName(file.name) ?? refuseSize(file.name, file.size);
+    const bytes = early ? null : new Uint8Array(await file.arrayBuffer());
+    const refusal = early ?? await import('./incoming_game.js').then(
+      ({ refuseIncomingGame }) => refuseIncomingGame(file.name, bytes, this.game),
+      () => 'Soubor se nepodařilo zkontrolovat: stránka nenačetla svou část. Zkuste to znovu.');
+    if (refusal) {
+      this.showNote('upload-note', refusal);
+      return;
+    }
+    this.hideNote('upload-note');
+    const store = await this.store;
+    if ((await store.names()).includes(file.name) && !confirm(`Hra „${file.name}“ už je uložena. Nahradit ji?`)) return;
+    if (await this.storing(() => store.write(file.name, bytes), file.name)) await this.gameStored();
   }
 
   // A change of the store; its failure is told, its success clears the note of

@@ -20,6 +20,10 @@ const UNKNOWN = /^Tento prohlížeč neříká, zda uložené hry uchová natrva
 
 const line = (text) => Buffer.from(text, 'latin1');
 const GAME = line('0,0,0,0,0,0,0,0,0,50000,"vesnice",0\r\n');
+// Games told apart by their capital.
+const gameWith = (capital) => line(`0,0,0,0,0,0,0,0,0,${capital},"vesnice",0\r\n`);
+// A game with one item per line, which the game's reader takes as well.
+const BY_LINES = line('1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n47000\r\nvesnice\r\n0\r\n');
 
 // From before the page's scripts: the browser's answer to persist() as
 // `answer` says ('grant', 'deny', or 'absent' for a browser without
@@ -81,6 +85,17 @@ function storedGames(page) {
     };
     open.onerror = () => reject(open.error);
   }));
+}
+
+// An upload, once the store holds its bytes: the list may already show an
+// older game of that name, deleted past the page.
+async function uploadStored(page, name, bytes) {
+  await page.page.setInputFiles('#upload', { name, mimeType: 'application/octet-stream', buffer: bytes });
+  const until = Date.now() + 10000;
+  while (!Buffer.from((await storedGames(page))[name] ?? []).equals(bytes)) {
+    assert.ok(Date.now() < until, `${name} was not stored`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
 }
 
 const asStored = (entries) => Object.fromEntries(entries.map(({ name, bytes }) => [name, [...bytes]]));
@@ -147,10 +162,11 @@ test('all games out as one file, offline too, and back into a fresh browser: the
   const page = await suite.openPage();
   assert.ok(await page.page.locator('#backup-download').isDisabled(), 'nothing to take out yet');
   await page.press(['F1', ...buy(RING), ...save('žluťoučký kůň'), 'F1']);
-  await page.upload('všechny bajty', Buffer.from(Array.from({ length: 256 }, (_, i) => i)));
-  await page.upload('prázdná', Buffer.alloc(0));
+  // Behind its twelfth item a game may hold any bytes, and they travel too.
+  await page.upload('všechny bajty', Buffer.concat([GAME, Buffer.from(Array.from({ length: 256 }, (_, i) => i))]));
+  await page.upload('po řádcích', BY_LINES);
   await page.upload('a, b', GAME);
-  const names = ['a, b', 'prázdná', 'všechny bajty', 'žluťoučký kůň'];
+  const names = ['a, b', 'po řádcích', 'všechny bajty', 'žluťoučký kůň'];
   assert.deepEqual(await page.savedGames(), names);
   const each = {};
   for (const name of names) each[name] = [...await page.download(name)];
@@ -180,7 +196,7 @@ test('all games out as one file, offline too, and back into a fresh browser: the
   await expectRow(fresh, 5, LOADED);
   // Put back again, nothing changes and nothing is asked.
   assert.equal(await restore(fresh, backup.name, backup.bytes),
-    'Ze zálohy je nahráno 0 her. Beze změny, stejné jako v záloze: „a, b“, „prázdná“, „všechny bajty“, „žluťoučký kůň“.');
+    'Ze zálohy je nahráno 0 her. Beze změny, stejné jako v záloze: „a, b“, „po řádcích“, „všechny bajty“, „žluťoučký kůň“.');
   assert.deepEqual(fresh.consoleErrors, []);
 });
 
@@ -227,16 +243,19 @@ test('a damaged, oversized or foreign file stores nothing and says why; in a sou
     { name: '.estranzo-Ab12Cd', bytes: GAME },
     { name: '..', bytes: GAME },
     { name: 'řádek\nhra', bytes: GAME },
+    { name: 'nehra', bytes: line('Ahoj\r\n') },
+    { name: 'po řádcích', bytes: BY_LINES },
   ]));
   const told = await restore(page, 'smíšená.zip', mixed);
-  assert.match(told, /^Ze zálohy je nahrána 1 hra\. Nenahráno: /);
+  assert.match(told, /^Ze zálohy jsou nahrány 2 hry\. Nenahráno: /);
   assert.match(await page.page.locator('#backup-note .warning').textContent(), /^Nenahráno: /);
   for (const why of [/„hra€“: Znak „€“ ve hře napsat nelze/, /Soubor „velká“ nevypadá jako uložená hra/,
     /„hry\/“ je složka nebo leží ve složce/, /„hry\/jiná“ je složka nebo leží ve složce/,
-    /Název „\.estranzo-Ab12Cd“ patří dočasným souborům/, /Název „\.\.“ označuje složku/, /konec řádku/]) {
+    /Název „\.estranzo-Ab12Cd“ patří dočasným souborům/, /Název „\.\.“ označuje složku/, /konec řádku/,
+    /Soubor „nehra“ nevypadá jako uložená hra: položka 2 z 12 se v něm nedá přečíst/]) {
     assert.match(told, why);
   }
-  assert.deepEqual(await storedGames(page), { dobrá: [...GAME] });
+  assert.deepEqual(await storedGames(page), { dobrá: [...GAME], 'po řádcích': [...BY_LINES] });
   await page.page.locator('#saved-games .name', { hasText: 'dobrá' }).waitFor();
   assert.deepEqual(page.consoleErrors, []);
 });
@@ -245,14 +264,14 @@ test('a stored game with other bytes is replaced only when the player says so, i
   const context = await suite.newContext();
   const page = await GamePage.open(context, suite.site.url);
   const other = await GamePage.open(context, suite.site.url);
-  const mine = { a: line('1\r\n'), b: line('2\r\n'), c: line('3\r\n') };
+  const mine = { a: gameWith(1), b: gameWith(2), c: gameWith(3) };
   for (const [name, bytes] of Object.entries(mine)) await page.upload(name, bytes);
   const backup = Buffer.from(writeZip([
-    { name: 'a', bytes: line('jiná a\r\n') },
+    { name: 'a', bytes: gameWith(11) },
     { name: 'b', bytes: mine.b },
-    { name: 'c', bytes: line('jiná c\r\n') },
-    { name: 'nová', bytes: line('4\r\n') },
-    { name: 'pozdní', bytes: line('ze zálohy\r\n') },
+    { name: 'c', bytes: gameWith(33) },
+    { name: 'nová', bytes: gameWith(4) },
+    { name: 'pozdní', bytes: gameWith(5) },
   ]));
 
   // Declined: the stored games stay as they were, the new ones come in.
@@ -260,7 +279,7 @@ test('a stored game with other bytes is replaced only when the player says so, i
   page.page.on('dialog', async (dialog) => {
     questions.push(dialog.message());
     // While the question is open, the other tab saves a game the backup also holds.
-    if (questions.length === 2) await other.upload('pozdní', line('z druhé záložky\r\n'));
+    if (questions.length === 2) await uploadStored(other, 'pozdní', gameWith(6));
     await (questions.length === 1 ? dialog.dismiss() : dialog.accept());
   });
   const declined = await restore(page, 'záloha.zip', backup);
@@ -268,7 +287,7 @@ test('a stored game with other bytes is replaced only when the player says so, i
     'OK: nahradit je hrami ze zálohy.\nZrušit: ponechat je, jak jsou, a nahrát jen ostatní.']);
   assert.equal(declined, 'Ze zálohy jsou nahrány 2 hry. Ponechány, jak byly: „a“, „c“. Beze změny, stejné jako v záloze: „b“.');
   const kept = await storedGames(page);
-  assert.deepEqual(kept, { a: [...mine.a], b: [...mine.b], c: [...mine.c], nová: [...line('4\r\n')], pozdní: [...line('ze zálohy\r\n')] });
+  assert.deepEqual(kept, { a: [...mine.a], b: [...mine.b], c: [...mine.c], nová: [...gameWith(4)], pozdní: [...gameWith(5)] });
 
   // Accepted: those asked about are replaced; the one the other tab saved
   // while the question was open was never asked about and stays.
@@ -285,7 +304,7 @@ test('a stored game with other bytes is replaced only when the player says so, i
   assert.match(questions[1], /^Tyto hry už tu jsou uložené a v záloze jsou jiné: „a“, „c“\./);
   assert.equal(accepted, 'Ze zálohy jsou nahrány 2 hry. Nahrazeny: „a“, „c“. Ponechány, jak byly: „pozdní“. Beze změny, stejné jako v záloze: „b“, „nová“.');
   assert.deepEqual(await storedGames(page), {
-    a: [...line('jiná a\r\n')], b: [...mine.b], c: [...line('jiná c\r\n')], nová: [...line('4\r\n')], pozdní: [...line('z druhé záložky\r\n')],
+    a: [...gameWith(11)], b: [...mine.b], c: [...gameWith(33)], nová: [...gameWith(4)], pozdní: [...gameWith(6)],
   });
   await other.page.locator('#saved-games .name', { hasText: 'pozdní' }).waitFor();
   assert.deepEqual(page.consoleErrors, []);

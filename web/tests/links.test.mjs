@@ -1,12 +1,14 @@
 // A saved game carried by a link: shared from one browser, taken in another
 // with the same bytes under a name the player confirms, never over a stored
-// game unasked, refused when the link is broken or too big; its QR code reads
-// back as the link, and --help's command makes the terminal program's file of it.
+// game unasked, refused when the link is broken, cut, altered, too big or no
+// game; its QR code reads back as the link, and --help's command makes the
+// terminal program's file of it.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
+import { crc32 } from 'node:zlib';
 
 import jsQR from 'jsqr';
 
@@ -23,6 +25,9 @@ before(async () => {
 after(() => site?.close());
 
 const GAME = Buffer.from('1,0,8,0,0,0,0,0,0,40000,"m\xd8sto",0\r\n', 'latin1');
+const checkOf = (bytes) => crc32(bytes).toString(16).padStart(8, '0');
+// The fragment of a link to `bytes` as the page makes it, the name already encoded.
+const fragmentOf = (bytes, name) => `game=${bytes.toString('base64url')}&name=${name}&check=${checkOf(bytes)}`;
 
 async function newContext({ clipboard = true } = {}) {
   const context = await suite.newContext();
@@ -82,7 +87,7 @@ test('a game shared as a link opens in another browser with the same bytes, once
   await from.press(['F1', ...buy(RING), ...buy(CARAVAN), ...save('můj cirkus'), 'F1']);
   const saved = await from.download('můj cirkus');
   const link = await share(from, 'můj cirkus');
-  assert.match(link, new RegExp(`^${site.url}#game=[A-Za-z0-9_-]+&name=m%C5%AFj%20cirkus$`));
+  assert.equal(link, `${site.url}#${fragmentOf(saved, 'm%C5%AFj%20cirkus')}`);
   assert.equal(await from.page.evaluate(() => navigator.clipboard.readText()), link);
   assert.match(await from.page.locator('#share .copied').textContent(), /zkopírovaný do schránky/);
   assert.equal(await readQrCode(from), link);
@@ -124,7 +129,7 @@ test('a link whose name is taken proposes a free one, and a stored game is repla
   const other = Buffer.from('0,0,0,0,0,0,0,0,0,1,"vesnice",0\r\n', 'latin1');
   await page.upload('hra', other);
   await page.upload('hra (2)', other);
-  const link = `${site.url}#game=${GAME.toString('base64url')}&name=hra`;
+  const link = `${site.url}#${fragmentOf(GAME, 'hra')}`;
   const questions = [];
   const replies = [];
   page.page.on('dialog', (dialog) => {
@@ -184,29 +189,58 @@ test('a link whose name is taken proposes a free one, and a stored game is repla
   assert.deepEqual(page.consoleErrors, []);
 });
 
-test('a broken, tampered or oversized link says why and stores nothing; one at the size limit is offered', async () => {
+// The wages 560, as a cut or a changed character of a link without its check
+// would have made them: 56, or 561.
+const WAGES = Buffer.from('1,1,8,2,4,3,2,2,7,12345.5,"m\xd8sto",560\r\n', 'latin1');
+const BASE64URL = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
+
+test('a broken, cut, altered, oversized or unreadable link says why and stores nothing; one at the size limit is offered', async () => {
   const page = await GamePage.open(await newContext(), site.url);
   const game = GAME.toString('base64url');
+  const check = checkOf(GAME);
+  const wages = fragmentOf(WAGES, 'hra');
+  const wagesGame = WAGES.toString('base64url');
+  // Four characters less are whole bytes: the line without its "0\r\n".
+  const cutGame = wagesGame.slice(0, -4);
+  assert.equal(Buffer.from(cutGame, 'base64url').toString('latin1'), '1,1,8,2,4,3,2,2,7,12345.5,"m\xd8sto",56');
+  // Character 49 holds the last bit of the wages' "0".
+  const alteredGame = wagesGame.slice(0, 49) + BASE64URL[BASE64URL.indexOf(wagesGame[49]) ^ 0x10] + wagesGame.slice(50);
+  assert.equal(Buffer.from(alteredGame, 'base64url').toString('latin1'), '1,1,8,2,4,3,2,2,7,12345.5,"m\xd8sto",561\r\n');
   const broken = /poškozený nebo neúplný/;
   const refused = [
-    [`game=${game.slice(0, 10)}!${game.slice(11)}&name=hra`, broken],
-    [`game=${game.slice(0, 10)}%41${game.slice(11)}&name=hra`, broken],
+    // Cut by a messenger: anywhere, the check loses digits or goes.
+    [wages.slice(0, -1), broken],
+    [wages.slice(0, wages.indexOf('&check=')), broken],
+    [wages.slice(0, wages.indexOf('&check=') + 7), broken],
+    [`game=${cutGame}`, broken],
+    [`game=${cutGame}&name=hra`, broken],
+    // One character changed: the bytes still decode, the check does not match.
+    [`game=${alteredGame}&name=hra&check=${checkOf(WAGES)}`, broken],
+    [`game=${wagesGame}&name=hra&check=${checkOf(WAGES).replace(/.$/, (d) => (d === '0' ? '1' : '0'))}`, broken],
+    [`game=${wagesGame}&name=hra&check=${checkOf(WAGES).toUpperCase()}`, broken],
+    // A link of the page before it had a check.
+    [`game=${game}&name=hra`, broken],
+    [`game=${game.slice(0, 10)}!${game.slice(11)}&name=hra&check=${check}`, broken],
+    [`game=${game.slice(0, 10)}%41${game.slice(11)}&name=hra&check=${check}`, broken],
     // 41 bytes are 55 characters; 57 are no bytes' encoding
-    [`game=${game}xy&name=hra`, broken],
+    [`game=${game}xy&name=hra&check=${check}`, broken],
     // "MQ" is 1 with stray bits: "Mg" would not decode to it
-    ['game=MR&name=hra', broken],
-    [`game=${game}`, broken],
-    [`game=${game}&name`, broken],
-    ['name=hra&game', broken],
-    [`game=${game}&name=hra&game=${game}`, broken],
-    [`game=${game}&name=hra&extra=1`, broken],
-    [`game=${game}&name=%E0%A4%A`, broken],
-    [`game=${game}&name=a%2Fb`, /lomítko/],
-    [`game=${game}&name=`, /prázdný/],
-    [`game=${game}&name=%E2%82%AC`, /Znak „€“ ve hře napsat nelze/],
-    [`game=${Buffer.alloc(64 * 1024 + 1, 0x31).toString('base64url')}&name=velk%C3%A1`, /nejvýše 64 KiB/],
+    [`game=MR&name=hra&check=${checkOf(Buffer.from('1'))}`, broken],
+    [`game=${game}&check=${check}`, broken],
+    [`game=${game}&name&check=${check}`, broken],
+    ['name=hra&game&check', broken],
+    [`game=${game}&name=hra&check=${check}&game=${game}`, broken],
+    [`game=${game}&name=hra&check=${check}&extra=1`, broken],
+    [`game=${game}&name=%E0%A4%A&check=${check}`, broken],
+    [fragmentOf(GAME, 'a%2Fb'), /lomítko/],
+    [fragmentOf(GAME, ''), /prázdný/],
+    [fragmentOf(GAME, '%E2%82%AC'), /Znak „€“ ve hře napsat nelze/],
+    [fragmentOf(Buffer.alloc(64 * 1024 + 1, 0x31), 'velk%C3%A1'), /nejvýše 64 KiB/],
     // Refused by its length, before it is decoded (the browser keeps addresses under 2 MB).
-    [`game=${'A'.repeat(1536 * 1024)}&name=obrovsk%C3%A1`, /nejvýše 64 KiB/],
+    [`game=${'A'.repeat(1536 * 1024)}&name=obrovsk%C3%A1&check=${check}`, /nejvýše 64 KiB/],
+    // Whole and checked, but no game: the game's own reader says so.
+    [fragmentOf(Buffer.from('Ahoj\r\n'), 'pozdrav'), /^Soubor „pozdrav“ nevypadá jako uložená hra: položka 2 z 12 se v něm nedá přečíst/],
+    [fragmentOf(Buffer.alloc(0), 'nic'), /^Soubor „nic“ nevypadá jako uložená hra: je prázdný/],
   ];
   for (const [fragment, why] of refused) {
     await openInPlace(page, `#${fragment}`);
@@ -223,8 +257,14 @@ test('a broken, tampered or oversized link says why and stores nothing; one at t
   assert.equal(await page.page.locator('#link-offers > *').count(), 0);
   assert.deepEqual(await storedGames(page), {});
 
-  const limit = Buffer.alloc(64 * 1024, 0x20);
-  await openInPlace(page, `#game=${limit.toString('base64url')}&name=na%20hran%C4%9B`);
+  // The cut and the altered games are games: only their checks kept them out.
+  for (const bytes of [Buffer.from(cutGame, 'base64url'), Buffer.from(alteredGame, 'base64url')]) {
+    await openInPlace(page, `#${fragmentOf(bytes, 'hra')}`);
+    await offer(page).waitFor();
+    await page.page.evaluate(() => document.getElementById('link-offers').replaceChildren());
+  }
+  const limit = Buffer.concat([WAGES, Buffer.alloc(64 * 1024 - WAGES.length, 0x20)]);
+  await openInPlace(page, `#${fragmentOf(limit, 'na%20hran%C4%9B')}`);
   await offer(page).locator('button.keep').click();
   await page.page.locator('#saved-games .name', { hasText: 'na hraně' }).waitFor();
   assert.ok(Buffer.from((await storedGames(page))['na hraně']).equals(limit));
@@ -254,7 +294,7 @@ test('where the clipboard is refused the link stands selected; the share sheet g
   await page.page.keyboard.press('Escape');
   await page.page.locator('#share').waitFor({ state: 'detached' });
 
-  await page.upload('velká', Buffer.alloc(4000, 0x31));
+  await page.upload('velká', Buffer.concat([GAME, Buffer.alloc(4000, 0x20)]));
   await share(page, 'velká');
   assert.match(await page.page.locator('#share .code').textContent(), /příliš dlouhý/);
   assert.equal(await page.page.locator('#share canvas').count(), 0);
@@ -283,7 +323,7 @@ test('QR codes of links from short to the longest that fit read back exactly', a
 function helpsCommand(link) {
   const help = execFileSync(BINARY, ['--help'], { encoding: 'utf8', env: { ...process.env, LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8' } });
   const lines = help.split('\n');
-  const first = lines.findIndex((line) => line.includes('#game=...&name=...'));
+  const first = lines.findIndex((line) => line.includes('#game=...&name=...&check=...'));
   assert.ok(first >= 0, help);
   const command = lines.slice(first + 1, lines.indexOf('', first)).join('\n');
   assert.match(command, /'ODKAZ'/);
@@ -303,7 +343,7 @@ test('the link\'s game, made a file by the command --help gives, loads in the te
   const quoted = await GamePage.open(await newContext(), site.url);
   await quoted.upload("Jan's", saved);
   const quotedLink = await share(quoted, "Jan's");
-  assert.match(quotedLink, /&name=Jan%27s$/);
+  assert.match(quotedLink, /&name=Jan%27s&check=[0-9a-f]{8}$/);
   assert.ok(execFileSync('bash', ['-c', helpsCommand(quotedLink.slice(quotedLink.indexOf('#') + 1)).replace('> hra', '')]).equals(saved));
 
   // The page takes the link under the command's file name.

@@ -2,7 +2,7 @@
 // fresh, checked on upload, told truly when the storage fails or is missing,
 // and the question before an unsaved game is closed.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
@@ -169,6 +169,89 @@ test('uploads the terminal game could not have saved are refused, each saying wh
   await expectRow(page, 5, LOADED);
 });
 
+// Hides the upload's note, chooses the file, and waits for the answer: null
+// when the game is listed, else the note's text.
+async function uploadAnswer(page, name, bytes) {
+  await page.page.evaluate(() => { document.getElementById('upload-note').hidden = true; });
+  await page.page.setInputFiles('#upload', { name, mimeType: 'application/octet-stream', buffer: bytes });
+  await page.page.waitForFunction((n) => !document.getElementById('upload-note').hidden ||
+    [...document.querySelectorAll('#saved-games .name')].some((e) => e.textContent === n), name);
+  return page.page.evaluate(() => {
+    const note = document.getElementById('upload-note');
+    return note.hidden ? null : note.textContent;
+  });
+}
+
+// Files as a player may bring them, and the item the game's reader fails at (0: it loads).
+const line = (text) => Buffer.from(text, 'latin1');
+const BROUGHT = [
+  ['po radcich', line('1\r\n0\r\n8\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n40000\r\n"m\xd8sto"\r\n0\r\n'), 0],
+  ['bez uvozovek', line('1,0,0,0,0,0,0,0,0,47000,m\xd8sto   ,0\r\n'), 0],
+  ['pismena', line('abc,12abc,0,0,0,0,0,0,0,50000,"vesnice",abc\r\n'), 0],
+  ['mezery a LF', line('  1 ,  0,0,0,0,0,0,0,0,  47000 ,"vesnice",0\n'), 0],
+  ['s dovetkem', line('1,0,0,0,0,0,0,0,0,47000,"vesnice",0\r\ndruhý řádek\x1a\x00\xff'), 0],
+  ['bez konce', line('1,0,0,0,0,0,0,0,0,47000,"vesnice",0'), 0],
+  ['prazdny', line(''), 1],
+  ['jen mezery', line('   '), 1],
+  ['pozdrav', line('Ahoj\r\n'), 2],
+  ['jedenact', line('0,0,0,0,0,0,0,0,0,50000,"vesnice"\r\n'), 12],
+  ['kone', line('0,0,0,0,40000,0,0,0,0,50000,"vesnice",0\r\n'), 5],
+  ['ctrl-z', line('0,0,0,0,0,0\x1a,0,0,0,50000,"vesnice",0\r\n'), 7],
+  ['obri platy', line('0,0,0,0,0,0,0,0,0,50000,"vesnice",1D999\r\n'), 12],
+  ['obrazek', Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex'), 2],
+];
+
+test('an upload is taken exactly when the terminal program loads the file, lenient ones too, and the refusal names the item', async () => {
+  const page = await suite.openPage();
+  const terminal = suite.startTerminal();
+  await terminal.waitForRowContaining('E S T R A N Z O');
+  // The page's game waits at the main menu while each file is checked.
+  await page.press(['F1']);
+  terminal.sendKeys(['F1']);
+  for (const [name, bytes, item] of BROUGHT) {
+    writeFileSync(join(terminal.folder, name), bytes);
+    terminal.sendKeys(load(name));
+    const shown = await terminal.waitFor((rows) => [LOADED, LOAD_FAILED].includes(rows[4]), 5000);
+    assert.equal(shown[4], item ? LOAD_FAILED : LOADED, `${name}: the terminal program`);
+    const answer = await uploadAnswer(page, name, bytes);
+    if (item) {
+      const why = bytes.length ? `položka ${item} z 12 se v něm nedá přečíst` : 'je prázdný';
+      assert.equal(answer, `Soubor „${name}“ nevypadá jako uložená hra: ${why}, hra by ho volbou 9 neotevřela.`);
+      terminal.sendKeys(['F1']);
+      continue;
+    }
+    assert.equal(answer, null, name);
+    // Taken: it loads in the page to the terminal's status screen.
+    await page.press(load(name));
+    await expectRow(page, 5, LOADED);
+    await page.press(['F1', '5', 'Enter']);
+    terminal.sendKeys(['F1', '5', 'Enter']);
+    const rows = await page.rows();
+    assert.deepEqual(await terminal.waitForRows(rows), rows, `${name}: the status`);
+    await page.press(['F1']);
+    terminal.sendKeys(['F1']);
+  }
+  assert.deepEqual(await storedKeys(page), BROUGHT.filter(([, , item]) => !item).map(([name]) => name).sort());
+  assert.deepEqual(page.consoleErrors, []);
+});
+
+test('an upload checked while the game waits at the file-name prompt leaves the game and its typed answer as they were', async () => {
+  const page = await suite.openPage();
+  await page.press(['F1', '9', 'Enter', 'hr']);
+  const promptRow = (await page.rows())[3];
+  assert.match(promptRow, /Zadejte jméno souboru: ?hr$/);
+  assert.equal(await uploadAnswer(page, 'hra', line('1,1,4,0,0,0,0,0,0,41000,"vesnice",0\r\n')), null);
+  assert.match(await uploadAnswer(page, 'nehra', line('Ahoj\r\n')), /^Soubor „nehra“ nevypadá jako uložená hra: položka 2/);
+  assert.equal((await page.rows())[3], promptRow, 'the prompt as it was');
+  assert.equal(await page.state(), 'waiting');
+  await page.press(['a', 'Enter']);
+  await expectRow(page, 5, LOADED);
+  await page.press(['F1', '5', 'Enter']);
+  await expectRow(page, 10, ' Manéž                 1');
+  assert.deepEqual(await storedKeys(page), ['hra']);
+  assert.deepEqual(page.consoleErrors, []);
+});
+
 // Makes every IndexedDB write fail, as a full store does, until restoreStorage().
 function failWrites(page, errorName) {
   return page.page.evaluate((name) => {
@@ -262,7 +345,25 @@ test('where the browser blocks site storage the page says so once, and each save
   await page.press(['5', 'Enter']);
   await expectRow(page, 10, ' Manéž                 1');
   assert.equal(await page.page.locator('.warning:visible').count(), 1, 'said once');
+
+  // Uploads are checked by the game here too, and the one taken loads from the page's memory.
+  assert.match(await uploadAnswer(page, 'nehra', line('Ahoj\r\n')), /^Soubor „nehra“ nevypadá jako uložená hra: položka 2/);
+  assert.equal(await uploadAnswer(page, 'nahraná', line('1,1,4,0,0,0,0,0,0,41000,"vesnice",0\r\n')), null);
+  assert.deepEqual(await page.savedGames(), ['hra', 'nahraná']);
+  await page.press(['F1', ...load('nahraná'), 'F1', '5', 'Enter']);
+  await expectRow(page, 11, ' Stan                  1');
   assert.deepEqual(page.consoleErrors, []);
+});
+
+test('where the game cannot load, an upload is not taken unchecked: the page says so and stores nothing', async () => {
+  const context = await suite.newContext();
+  await context.route('**/estranzo.wasm', (route) => route.abort());
+  const page = new GamePage(await context.newPage(), suite.site.url);
+  await page.page.goto(suite.site.url);
+  await page.page.locator('#upload:enabled').waitFor({ state: 'attached' });
+  assert.match(await uploadAnswer(page, 'hra', line('0,0,0,0,0,0,0,0,0,50000,"vesnice",0\r\n')),
+    /^Hru „hra“ nelze zkontrolovat: hra se na stránce nenačetla\./);
+  assert.deepEqual(await storedKeys(page), []);
 });
 
 // Whether leaving the page now would ask first.
@@ -318,7 +419,7 @@ function watchPanel() {
   new MutationObserver(look).observe(document, { subtree: true, childList: true, attributes: true });
 }
 
-test('on a slow network the panel shows it is loading, lists the stored games before the game has loaded, and keeps an upload made meanwhile', async () => {
+test('on a slow network the panel shows it is loading, lists the stored games before the game has loaded, and checks and keeps an upload made meanwhile', async () => {
   const context = await suite.newContext();
   const setup = await GamePage.open(context, suite.site.url);
   await setup.press(['F1', ...save('uložená')]);
@@ -341,11 +442,14 @@ test('on a slow network the panel shows it is loading, lists the stored games be
   await page.goto(suite.site.url, { waitUntil: 'commit' });
   await page.locator('#saved-games .name', { hasText: 'uložená' }).waitFor({ timeout: 30000 });
   assert.equal(await page.evaluate(() => document.body.dataset.game), undefined, 'listed before the game runs');
+  // Chosen before the game runs, the files wait for the game's reader.
   await page.setInputFiles('#upload', {
     name: 'mezitím', mimeType: 'application/octet-stream', buffer: Buffer.from('0,0,0,0,0,0,0,0,0,1,"vesnice",0\r\n', 'latin1'),
   });
-  await page.locator('#saved-games .name', { hasText: 'mezitím' }).waitFor();
+  await page.setInputFiles('#upload', { name: 'nehra', mimeType: 'application/octet-stream', buffer: Buffer.from('Ahoj\r\n') });
   assert.equal(await page.evaluate(() => document.body.dataset.game), undefined, 'uploaded before the game runs');
+  await page.locator('#saved-games .name', { hasText: 'mezitím' }).waitFor({ timeout: 60000 });
+  await page.locator('#upload-note', { hasText: 'Soubor „nehra“ nevypadá jako uložená hra' }).waitFor();
   await page.waitForFunction(() => document.body.dataset.game === 'waiting', null, { timeout: 60000 });
   assert.deepEqual(await page.evaluate(() => window.panelSeen), { empty: false, loading: true });
   await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
