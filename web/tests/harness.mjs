@@ -44,6 +44,8 @@ export function* eachKey(keys) {
   }
 }
 
+const XTERM_DEADLINE_NOTE = /^task queue exceeded allotted deadline by \d+ms$/;
+
 // The game's page in a tab, with what it said on the console and where it
 // asked to go. `page` is Playwright's page in Chromium, for the tests that
 // need Chromium's own means; undefined in the other engines.
@@ -64,8 +66,10 @@ export class GamePage {
   }
 
   // Warnings and errors on the console; null where the engine tells none.
+  // xterm.js's idle task queue warns when a task ran past its idle deadline:
+  // that says how busy the machine was, not that the page is wrong.
   get consoleErrors() {
-    return this.tab.messages;
+    return this.tab.messages?.filter((message) => !XTERM_DEADLINE_NOTE.test(message)) ?? null;
   }
 
   get foreignRequests() {
