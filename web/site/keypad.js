@@ -1,31 +1,24 @@
 // The keys a game needs, on screen, for touch screens: digits, Enter,
 // Backspace, Esc, Left and Right, and a key that opens the system keyboard for
 // typing names. While the keypad is in use xterm.js's textarea asks for no
-// keyboard (inputmode="none"), so the two don't fight over the screen.
-const KEYS = [
-  { area: 'k1', text: '1', bytes: '1' }, { area: 'k2', text: '2', bytes: '2' }, { area: 'k3', text: '3', bytes: '3' },
-  { area: 'k4', text: '4', bytes: '4' }, { area: 'k5', text: '5', bytes: '5' }, { area: 'k6', text: '6', bytes: '6' },
-  { area: 'k7', text: '7', bytes: '7' }, { area: 'k8', text: '8', bytes: '8' }, { area: 'k9', text: '9', bytes: '9' },
-  { area: 'k0', text: '0', bytes: '0' },
-  { area: 'left', text: '←', label: 'Šipka vlevo', bytes: '\x1b[D' },
-  { area: 'right', text: '→', label: 'Šipka vpravo', bytes: '\x1b[C' },
-  { area: 'esc', text: 'Esc', label: 'Esc: smazat odpověď', bytes: '\x1b' },
-  { area: 'bs', text: '⌫', label: 'Backspace: smazat znak', bytes: '\x7f' },
-  { area: 'enter', text: 'Enter', label: 'Enter', bytes: '\r' },
-];
+// keyboard (inputmode="none"), so the two don't fight over the screen. The
+// keypad is in index.html and style.css shows it on touch screens, so that the
+// first paint already has the layout the screen is fitted to; here its keys
+// get what they send.
+const BYTES = {
+  k1: '1', k2: '2', k3: '3', k4: '4', k5: '5', k6: '6', k7: '7', k8: '8', k9: '9', k0: '0',
+  left: '\x1b[D', right: '\x1b[C', esc: '\x1b', bs: '\x7f', enter: '\r',
+};
 
 const TOUCH = '(pointer: coarse)';
 
-// Shown before the screen is made, so that the font is fitted once to the
-// area the keypad leaves; the screen is attached when it exists.
+// Returns what takes the screen once it exists.
 export function showKeypadOnTouchScreens() {
   const touch = matchMedia(TOUCH);
   const screen = { term: null };
-  const { keypad, keyboard } = buildKeypad(screen);
-  document.getElementById('screen').after(keypad);
+  const keypad = document.getElementById('keypad');
+  const keyboard = attachKeys(keypad, screen);
   const apply = () => {
-    keypad.hidden = !touch.matches;
-    document.body.classList.toggle('with-keypad', touch.matches);
     if (!screen.term) return;
     if (touch.matches) setSystemKeyboard(screen.term, keyboard, false);
     else screen.term.textarea?.removeAttribute('inputmode');
@@ -40,19 +33,14 @@ export function showKeypadOnTouchScreens() {
   };
 }
 
-function buildKeypad(screen) {
-  const keypad = document.createElement('div');
-  keypad.id = 'keypad';
-  keypad.setAttribute('role', 'group');
-  keypad.setAttribute('aria-label', 'Klávesnice hry');
+function attachKeys(keypad, screen) {
   // A press must not take the focus from the screen (that would close the system keyboard).
   keypad.addEventListener('mousedown', (event) => event.preventDefault());
-  for (const key of KEYS) {
-    const button = keyButton(key.area, key.text, key.label);
-    button.addEventListener('click', () => screen.term?.input(key.bytes, true));
-    keypad.append(button);
+  for (const button of keypad.querySelectorAll('button[data-key]')) {
+    const bytes = BYTES[button.dataset.key];
+    if (bytes !== undefined) button.addEventListener('click', () => screen.term?.input(bytes, true));
   }
-  const keyboard = keyButton('kbd', '⌨', 'Klávesnice systému: psaní jmen');
+  const keyboard = keypad.querySelector('[data-key="kbd"]');
   keyboard.addEventListener('click', () => {
     const term = screen.term;
     if (!term) return;
@@ -63,17 +51,7 @@ function buildKeypad(screen) {
     term.focus();
     if (open) term.textarea?.addEventListener('blur', () => setSystemKeyboard(term, keyboard, false), { once: true });
   });
-  keypad.append(keyboard);
-  return { keypad, keyboard };
-}
-
-function keyButton(area, text, label) {
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.style.gridArea = area;
-  button.textContent = text;
-  if (label) button.setAttribute('aria-label', label);
-  return button;
+  return keyboard;
 }
 
 // Open: the textarea takes text, so the system keyboard comes up for it; closed: it asks for none.

@@ -80,20 +80,22 @@ function loadStyle(href) {
   });
 }
 
-const scripts = Promise.all([loadTerminal(), loadScript('estranzo.js'), loadStyle('xterm.css'), loadStyle('controls.css')]);
-scripts.catch(moduleLoaded.reject);
-await scripts;
-
+// Each step of the start is a task of its own, none long enough to hold up a
+// key: the font is measured for the screen's area (its final layout is in
+// the first paint, keypad and all) while xterm.js and the module load.
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+const loaded = Promise.all([loadTerminal(), loadScript('estranzo.js'), loadStyle('xterm.css'), loadStyle('controls.css')]);
+loaded.catch(moduleLoaded.reject);
 const area = document.getElementById('screen');
-document.getElementById('screen-loading').hidden = true;
-// The keypad, the font size measured for the area it leaves and the screen
-// made at that size, in one task: no frame shows the area without its screen.
-// The start's other steps each take a task of their own.
 const attachScreen = shapeScreenArea();
+await nextTask();
 const measured = fittingFontSize(area);
-const term = createScreen(document.getElementById('terminal'), measured ?? 16);
+await loaded;
+await nextTask();
+const term = await createScreen(document.getElementById('terminal'), measured ?? 16, nextTask);
+document.getElementById('screen-loading').hidden = true;
 window.term = term;
-await new Promise((resolve) => setTimeout(resolve, 0));
+await nextTask();
 const refit = fontFitter(term, area, measured);
 refit();
 window.addEventListener('resize', refit);

@@ -17,7 +17,8 @@ const FONT_FAMILY = '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, mon
 const COLS = 80;
 const ROWS = 25;
 
-export function createScreen(container, fontSize) {
+// Made and opened in two tasks (`between` waits for the next).
+export async function createScreen(container, fontSize, between) {
   const term = new Terminal({
     cols: COLS,
     rows: ROWS,
@@ -31,6 +32,7 @@ export function createScreen(container, fontSize) {
     cursorInactiveStyle: 'none',
     minimumContrastRatio: 1,
   });
+  await between();
   term.open(container);
   term.onBell(() => {
     container.classList.add('bell');
@@ -39,11 +41,10 @@ export function createScreen(container, fontSize) {
   return term;
 }
 
-// The room the screen has: the area's box, or only its width where the layout
-// lets the area grow with the screen (style.css sets --fit: width there).
+// The room the screen has: the area's box (style.css gives it a height of its
+// own in every layout, so the screen never changes the area).
 function room(area) {
-  const widthOnly = getComputedStyle(area).getPropertyValue('--fit').trim() === 'width';
-  return { width: area.clientWidth, height: widthOnly ? Infinity : area.clientHeight };
+  return { width: area.clientWidth, height: area.clientHeight };
 }
 
 // The screen's size at a font size, as xterm.js makes it: its cell measured as

@@ -1,20 +1,27 @@
 // The WebGL renderer draws the shade blocks of the logo without the thin seams
-// the DOM renderer leaves between cells. It comes after the first screen; where
-// WebGL is missing or its context is lost the DOM renderer stays or comes back.
+// the DOM renderer leaves between cells. It comes after the first screen, each
+// of its steps (the module, the pixel-box check, the addon) a task of its own
+// at a moment the page is idle, so that none holds up a key; where WebGL is
+// missing or its context is lost the DOM renderer stays or comes back.
 // body[data-renderer] says which one draws.
 export async function useWebglRenderer(term) {
   document.body.dataset.renderer = 'dom';
-  if (!hasWebgl2()) return;
+  // No probe context: making one costs as much as the addon's own, which
+  // throws where WebGL 2 is missing or refused.
+  if (typeof WebGL2RenderingContext === 'undefined') return;
+  await idle();
   let WebglAddon;
   try {
     ({ WebglAddon } = await import('./addon-webgl.js'));
   } catch {
     return;
   }
+  await idle();
   if (!(await devicePixelBoxAgrees())) {
     // The addon then sizes its drawing buffer from devicePixelRatio alone.
     delete ResizeObserverEntry.prototype.devicePixelContentBoxSize;
   }
+  await idle();
   const addon = new WebglAddon();
   addon.onContextLoss(() => {
     addon.dispose();
@@ -33,6 +40,16 @@ export async function useWebglRenderer(term) {
   const screen = term.element.querySelector('.xterm-screen');
   const area = document.getElementById('screen');
   if (screen.offsetWidth > area.clientWidth || screen.offsetHeight > area.clientHeight) window.dispatchEvent(new Event('resize'));
+}
+
+// A task of its own when the main thread has nothing else to do (or a
+// second at most, for a page kept busy); browsers without idle callbacks
+// take the next task.
+function idle() {
+  return new Promise((resolve) => {
+    if (typeof requestIdleCallback === 'function') requestIdleCallback(() => resolve(), { timeout: 1000 });
+    else setTimeout(resolve, 0);
+  });
 }
 
 // Where the device pixel ratio is emulated (Chromium headless, device mode)
@@ -54,14 +71,4 @@ function devicePixelBoxAgrees() {
     });
     observer.observe(probe, { box: 'device-pixel-content-box' });
   });
-}
-
-// The probe's context is left to the collector: losing it on purpose makes
-// Firefox warn "WebGL context was lost" on the console at every load.
-function hasWebgl2() {
-  try {
-    return document.createElement('canvas').getContext('webgl2') !== null;
-  } catch {
-    return false;
-  }
 }
