@@ -146,7 +146,9 @@ edit_and_break() {
 }
 
 # The answers given without a console are the terminal program's, but for
-# the guide line of --help, which names the README beside estranzo.exe.
+# the guide line of --help, which names the README beside estranzo.exe, and
+# the lines that make a file of the page's link with sed and basenc, which a
+# Windows console does not have.
 wine_run() { WINEPREFIX=$WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' "$WINE" "$EXE" "$@"; }
 for arguments in --version -V --help -h --nonsense "-h -x"; do
     linux_status=0 windows_status=0
@@ -158,7 +160,9 @@ for arguments in --version -V --help -h --nonsense "-h -x"; do
     if [[ $arguments == --help || $arguments == -h ]]; then
         [[ "$(tail -n 1 "$WORK/windows.out")" == "Návod ke hře: soubor README.txt vedle estranzo.exe" ]] ||
             fail "$arguments: the guide line is '$(tail -n 1 "$WORK/windows.out")'"
-        diff <(head -n -1 "$WORK/linux.out") <(head -n -1 "$WORK/windows.out") >&2 || fail "$arguments: other help"
+        grep -q '^Hru z odkazu' "$WORK/linux.out" || fail "$arguments: no link lines in the terminal program's help"
+        diff <(head -n -1 "$WORK/linux.out" | sed '/^Hru z odkazu/,/^$/d') <(head -n -1 "$WORK/windows.out") >&2 ||
+            fail "$arguments: other help"
     else
         cmp -s "$WORK/linux.out" "$WORK/windows.out" || fail "$arguments: other output: $(cat "$WORK/windows.out")"
     fi
