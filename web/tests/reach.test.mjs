@@ -192,7 +192,7 @@ test('the manifest and its icons are valid, and the page has a favicon, a descri
       faviconStatus: (await fetch(favicon)).status,
       description: document.querySelector('meta[name="description"]')?.content,
       themeColor: document.querySelector('meta[name="theme-color"]')?.content,
-      noscript: document.querySelector('noscript')?.textContent,
+      noscript: document.querySelector('#screen noscript')?.textContent,
     };
   });
   const { manifest } = found;
@@ -230,6 +230,18 @@ async function tap(game, keys) {
 async function box(game, selector) {
   return game.page.locator(selector).evaluate((element) => element.getBoundingClientRect().toJSON());
 }
+
+test('a phone without JavaScript gets the note that says why, and no keypad whose keys would do nothing', async () => {
+  for (const javaScriptEnabled of [true, false]) {
+    const context = await browser.newContext({ ...PHONE, javaScriptEnabled });
+    const page = await context.newPage();
+    await page.goto(site.url);
+    // The note's paragraph exists only where <noscript> is parsed as markup.
+    const seen = { keypad: await page.locator('#keypad').isVisible(), note: await page.locator('#screen .warning').isVisible() };
+    assert.deepEqual(seen, { keypad: javaScriptEnabled, note: !javaScriptEnabled }, `JavaScript ${javaScriptEnabled ? 'on' : 'off'}`);
+    await context.close();
+  }
+});
 
 test('a 390 x 844 phone plays a whole game by taps: the title, the status report, a purchase, a name typed on the system keyboard, entry 10 and a new game', async () => {
   const context = await browser.newContext(PHONE);
