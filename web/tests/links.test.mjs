@@ -8,13 +8,13 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { crc32 } from 'node:zlib';
 
 import jsQR from 'jsqr';
 
 import { GamePage, pressBoth } from './harness.mjs';
 import { BINARY, LOADED, RING, CARAVAN, SITE, buy, expectRow, load, save, useSite } from './suite.mjs';
 import { serveSite } from '../serve.mjs';
+import { importSiteModule } from './site_module.mjs';
 
 const suite = useSite();
 // The site as its own server sends it, content policy and all.
@@ -23,6 +23,10 @@ before(async () => {
   site = await serveSite(SITE);
 });
 after(() => site?.close());
+
+// The site's CRC-32, held to the standard's check value in archive.test.mjs
+// (node:zlib has none before Node 20.15; Debian 12's Node is 18).
+const { crc32 } = await importSiteModule('zip.js');
 
 const GAME = Buffer.from('1,0,8,0,0,0,0,0,0,40000,"m\xd8sto",0\r\n', 'latin1');
 const checkOf = (bytes) => crc32(bytes).toString(16).padStart(8, '0');

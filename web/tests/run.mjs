@@ -30,5 +30,8 @@ for (const engine of ['firefox', 'webkit']) {
   console.log(`not run in ${engine}: it needs ${missing.join(' and ')}`);
   files = files.filter((name) => !name.endsWith(`.${engine}.test.mjs`));
 }
-const run = spawnSync(process.execPath, ['--test', ...files.map((name) => join(here, name))], { stdio: 'inherit' });
+// The browsers take a file's name in the locale's charset: under the C
+// locale a download or upload named in Czech would become "download" or fail.
+const env = { ...process.env, LC_ALL: 'C.UTF-8' };
+const run = spawnSync(process.execPath, ['--test', ...files.map((name) => join(here, name))], { stdio: 'inherit', env });
 process.exit(run.status ?? 1);
